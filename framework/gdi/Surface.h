@@ -1,0 +1,52 @@
+#pragma once
+// Surface: the 32-bit pixel memory a window's paints draw into and a backend shows 1:1.
+// Pixels are 0xFFRRGGBB words, row by row from the top, with no padding between rows, so a
+// backend can hand the memory to its toolkit without converting it.
+
+#include "framework/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr std::uint32_t PixelFromColor(COLORREF c) {
+    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+           std::uint32_t(GetBValue(c));
+}
+constexpr COLORREF ColorFromPixel(std::uint32_t p) {
+    return RGB(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF));
+}
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, COLORREF fill = RGB(255, 255, 255)) { Resize(width, height, fill); }
+
+    // New size; every pixel takes the fill colour.
+    void Resize(int width, int height, COLORREF fill = RGB(255, 255, 255)) {
+        m_width = width > 0 ? width : 0;
+        m_height = height > 0 ? height : 0;
+        m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), PixelFromColor(fill));
+    }
+    void Fill(COLORREF c) { m_pixels.assign(m_pixels.size(), PixelFromColor(c)); }
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    std::uint32_t* Row(int y) { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
+    const std::uint32_t* Row(int y) const {
+        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+    }
+    std::uint32_t& At(int x, int y) { return Row(y)[x]; }
+    std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+    COLORREF GetPixel(int x, int y) const { return ColorFromPixel(At(x, y)); }
+    void SetPixel(int x, int y, COLORREF c) { At(x, y) = PixelFromColor(c); }
+
+    std::uint32_t* Data() { return m_pixels.data(); }
+    const std::uint32_t* Data() const { return m_pixels.data(); }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint32_t> m_pixels;
+};
