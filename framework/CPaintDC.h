@@ -1,0 +1,24 @@
+#pragma once
+// CPaintDC: the device context of one paint of a window. Construction asks the backend for the
+// window's surface, erases it with the window colour when the invalidation asked for erasing,
+// and draws on it; destruction hands the finished surface back to be shown.
+
+#include "framework/gdi/CDC.h"
+#include "framework/gdi/Surface.h"
+
+class CWnd;
+
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+    // The colour the background is erased with (the system window colour).
+    static constexpr COLORREF WindowColor = RGB(255, 255, 255);
+
+private:
+    static Surface& TargetOf(CWnd* pWnd, bool& erased);
+    CWnd* m_pWnd;
+};

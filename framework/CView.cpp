@@ -1,0 +1,107 @@
+#include "framework/CView.h"
+
+#include "framework/CDocument.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CPaintDC.h"
+#include "framework/Ids.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_MESSAGE_VOID(WM_INITIALUPDATE, OnInitialUpdateMessage)
+END_MESSAGE_MAP()
+
+CView::CView() = default;
+
+CView::~CView() {
+    if (m_hWnd != 0)
+        DestroyWindow();
+    if (m_pDocument != nullptr)
+        m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+
+int CView::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    auto* context = static_cast<CCreateContext*>(lpcs->lpCreateParams);
+    if (context != nullptr && context->m_pCurrentDoc != nullptr)
+        context->m_pCurrentDoc->AddView(this);
+    return 0;
+}
+
+void CView::OnDestroy() {
+    if (m_pDocument != nullptr)
+        m_pDocument->RemoveView(this);
+    CWnd::OnDestroy();
+}
+
+void CView::OnPaint() {
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+void CView::OnInitialUpdateMessage() { OnInitialUpdate(); }
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPreparePrinting(CPrintInfo*) { return FALSE; }
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info))
+        return;
+    OnBeginPrinting(nullptr, &info);
+    OnEndPrinting(nullptr, &info);
+}
+
+void CView::OnFilePrintPreview() {
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    OnPreparePrinting(&info);
+}
+
+namespace {
+// A zero-sized window still gets a device context; it draws on nothing.
+Surface& EmptySurface() {
+    static thread_local Surface empty;
+    return empty;
+}
+} // namespace
+
+Surface& CPaintDC::TargetOf(CWnd* pWnd, bool& erased) {
+    PaintTarget target = pWnd->GetBackend().BeginPaint(pWnd->m_hWnd);
+    erased = target.erase;
+    if (target.surface == nullptr)
+        return EmptySurface();
+    if (target.erase)
+        target.surface->Fill(WindowColor);
+    return *target.surface;
+}
+
+CPaintDC::CPaintDC(CWnd* pWnd)
+    : CDC([&]() -> Surface& {
+          bool erased = false;
+          return TargetOf(pWnd, erased);
+      }()),
+      m_pWnd(pWnd) {}
+
+CPaintDC::~CPaintDC() {
+    if (m_pWnd->m_hWnd != 0)
+        m_pWnd->GetBackend().EndPaint(m_pWnd->m_hWnd);
+}
