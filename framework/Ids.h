@@ -14,9 +14,12 @@ inline constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr UINT ID_APP_ABOUT = 57664;
 inline constexpr UINT ID_APP_EXIT = 57665;
 
+inline constexpr UINT ID_INDICATOR_EXT = 59136;
 inline constexpr UINT ID_INDICATOR_CAPS = 59137;
 inline constexpr UINT ID_INDICATOR_NUM = 59138;
 inline constexpr UINT ID_INDICATOR_SCRL = 59139;
+inline constexpr UINT ID_INDICATOR_OVR = 59140;
+inline constexpr UINT ID_INDICATOR_REC = 59141;
 inline constexpr UINT ID_INDICATOR_KANA = 59142;
 
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;

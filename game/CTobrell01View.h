@@ -1,0 +1,107 @@
+#pragma once
+// CTobrell01View: the play view. It owns the whole game-state record, the high-score table and
+// the sprite sheet, and its message handlers are the game: the creation handler initialises
+// the record, the start command starts a game, every timer message is a tick towards the
+// current command's deadline, the mouse and key handlers move the two flags, and the paint
+// shows the pose, the command, the score and the arrow hint. Its methods live in the folder of
+// the subsystem they belong to: game/ (loop, input, end of game), scores/ (the table, its file,
+// the name entry and the listing), render/ (the sprite sheet and the paint) and app/ (the menu
+// handlers of the shell).
+
+#include "framework/CView.h"
+#include "framework/Types.h"
+#include "scores/HighScoreEntry.h"
+
+#include <memory>
+
+class CDC;
+class CTobrell01Doc;
+
+enum GameState : LONG {
+    GAME_IDLE = 1,    // no game, and while a game's start-up box is open
+    GAME_PLAYING = 2, // a game runs; only now do input, text, score and arrows act
+    GAME_OVER = 3,    // the last game has ended; kept until the next start
+};
+
+class CTobrell01View : public CView {
+    DECLARE_DYNCREATE(CTobrell01View)
+public:
+    CTobrell01View();
+    ~CTobrell01View() override;
+
+    CTobrell01Doc* GetDocument() const;
+
+    void OnDraw(CDC* pDC) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // ---- the game-state record, in declaration order; flags (m_b...) hold exactly 0 or 1 ----
+    LONG m_nTick = 0;
+    LONG m_nSpeedStep = 0;
+    LONG m_nMaxSpeedSteps = 0;
+    LONG m_nTicksPerCommand = 0;
+    LONG m_nBasePeriodMs = 0;
+    LONG m_nScore = 0;
+    LONG m_nScoreCap = 0;
+    LONG m_nTopScore = 0;
+    LONG m_nGameState = 0;
+    LONG m_nTickMs = 0;
+    LONG m_nCommand = 0;
+    LONG m_nPrevCommand = 0;
+    float m_fRandMax = 0.0f;
+    BOOL m_bRedUp = FALSE;
+    BOOL m_bWhiteUp = FALSE;
+    LONG m_nPose = 0;
+    BOOL m_bRedTarget = FALSE;
+    BOOL m_bWhiteTarget = FALSE;
+    char m_szScore[12] = {};
+    LONG m_nDigitCount = 0;
+    LONG m_nScoreLen = 0;
+    LONG m_nDigitRest = 0;
+    BOOL m_bBeep = FALSE;
+    char m_szMessage[600] = {};
+    BOOL m_bRedKeyHeld = FALSE;
+    BOOL m_bWhiteKeyHeld = FALSE;
+    char m_szScoreFile[52] = {};
+    HCURSOR m_hCursor = nullptr;
+    BOOL m_bPartialPaint = FALSE;
+    BOOL m_bShowArrows = FALSE;
+    HighScoreEntry m_aHighScores[5];
+    std::unique_ptr<BYTE[]> m_pSpriteFile; // the whole sprite file, m_nSpriteFileLen bytes
+    DWORD m_nSpriteFileLen = 0;
+    BYTE* m_pSpriteInfo = nullptr; // the bitmap header inside m_pSpriteFile (offset 14)
+    HPALETTE m_hPalette = nullptr;
+
+    // ---- the subsystems' operations ----
+    // game/: the end-of-game sequence after a failed deadline.
+    void EndGame();
+    // scores/: the high-score table and its file.
+    void LoadHighScores();
+    void SaveHighScores();
+    CString AskPlayerName();
+    // render/: the sprite sheet and the arrow hint.
+    void LoadSpriteSheet();
+    void DrawArrowOverlay(CDC* pDC, const CRect& rcClient);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnTimer(UINT nIDEvent);
+    void OnGameStart();
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDblClk(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnHowToPlay();
+    void OnHighScore();
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnArrowShow();
+    void OnArrowHide();
+    DECLARE_MESSAGE_MAP()
+};
