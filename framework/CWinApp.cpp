@@ -145,7 +145,8 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
     for (std::size_t i = 1; i < m_args.size(); ++i) {
         const std::string& arg = m_args[i];
-        bool flag = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+        // Only "-" starts a switch: on this system "/" begins an absolute file name.
+        bool flag = arg.size() > 1 && arg[0] == '-';
         const char* param = flag ? arg.c_str() + 1 : arg.c_str();
         rCmdInfo.ParseParam(param, flag, i + 1 == m_args.size());
         // The first argument that is not a switch names the document to open; switches

@@ -58,7 +58,7 @@ class CCommandLineInfo {
 public:
     enum { FileNew, FileOpen, FileNothing } m_nShellCommand = FileNew;
     CString m_strFileName;
-    // One argument: a switch ("/x" or "-x") or a file name; the first file name is opened.
+    // One argument: a switch ("-x", given without its "-") or a file name.
     virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
     virtual ~CCommandLineInfo() = default;
 };

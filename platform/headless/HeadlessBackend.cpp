@@ -95,7 +95,7 @@ std::optional<DWORD> HeadlessBackend::NextTimerDue() const {
     return next;
 }
 
-bool HeadlessBackend::DispatchOne() {
+bool HeadlessBackend::DispatchOne(DWORD until) {
     if (!m_queue.empty()) {
         Queued q = m_queue.front();
         m_queue.pop_front();
@@ -124,7 +124,7 @@ bool HeadlessBackend::DispatchOne() {
     }
     const Timer* due = nullptr;
     for (const Timer& t : m_timers)
-        if (t.due <= m_now && (due == nullptr || t.due < due->due ||
+        if (t.due <= m_now && t.due <= until && (due == nullptr || t.due < due->due ||
                                (t.due == due->due && t.order < due->order)))
             due = &t;
     if (due != nullptr) {
@@ -145,7 +145,7 @@ bool HeadlessBackend::DispatchOne() {
 
 void HeadlessBackend::RunLoopUntil(DWORD until, const std::function<bool()>& stop) {
     for (;;) {
-        while (!m_quit && DispatchOne())
+        while (!m_quit && DispatchOne(until))
             if (stop && stop())
                 return;
         if (m_quit || (stop && stop()))

@@ -191,8 +191,8 @@ private:
     WindowId FocusWindow() const;
     WindowId MainFrame() const;
     void QueueInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
-    // One message, paint or timer; false when nothing is due now.
-    bool DispatchOne();
+    // One message, paint or timer (a timer only if due by `until`); false when nothing is due.
+    bool DispatchOne(DWORD until);
     // Dispatches everything due, moving the clock up to `until`, or until stop() holds.
     void RunLoopUntil(DWORD until, const std::function<bool()>& stop);
     std::optional<DWORD> NextTimerDue() const;

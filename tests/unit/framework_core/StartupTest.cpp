@@ -1,0 +1,95 @@
+// Start-up of a program on the framework: the normal start, a view that cannot be created,
+// and a document named on the command line.
+
+#include "TestApp.h"
+
+#include "framework/FrameworkStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { Switches() = TestSwitches(); }
+    void TearDown() override { Switches() = TestSwitches(); }
+};
+
+TEST_F(Startup, NormalStartShowsTheFrameWithItsTitleAndPaintsTheView) {
+    TestProgram p;
+    ASSERT_TRUE(p.started);
+    WindowId frame = p.backend.FindWindow(WindowKind::Frame);
+    EXPECT_TRUE(p.backend.IsVisible(frame));
+    EXPECT_EQ(p.backend.GetCaption(frame), "Test title");
+    EXPECT_EQ(p.app.m_pMainWnd, p.Frame());
+    p.backend.RunFor(0);
+    EXPECT_EQ(p.View()->m_nPaints, 1); // the initial update's full repaint
+    EXPECT_TRUE(p.backend.Boxes().empty());
+}
+
+struct FailureCase {
+    const char* name;
+    bool returnMinusOne;
+    bool throwFileError;
+};
+
+class StartupFailure : public Startup, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartupFailure, ViewThatCannotBeCreatedEndsStartupWithTheFrameworkMessageOnly) {
+    Switches().failViewCreate = GetParam().returnMinusOne;
+    Switches().throwInCreate = GetParam().throwFileError;
+    TestProgram p;
+    EXPECT_FALSE(p.started);
+    ASSERT_EQ(p.backend.Boxes().size(), 1u);
+    const auto& box = p.backend.Boxes()[0];
+    EXPECT_EQ(box.text, LoadFrameworkString(AFX_IDP_FAILED_TO_CREATE_DOC));
+    EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.caption, "radozu");
+    EXPECT_EQ(p.backend.FindWindow(WindowKind::Frame), 0u); // never shown, already gone
+    EXPECT_EQ(p.app.m_pMainWnd, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, StartupFailure,
+                         ::testing::Values(FailureCase{"MinusOne", true, false},
+                                           FailureCase{"FileException", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, FileNamedOnTheCommandLineIsOpenedButGivesTheSameProgram) {
+    char dir[] = "/tmp/radozu-startup-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/some.doc";
+    std::ofstream(path) << "anything";
+    {
+        TestProgram p({"test", path});
+        ASSERT_TRUE(p.started);
+        EXPECT_TRUE(p.backend.Boxes().empty());
+        EXPECT_EQ(p.backend.GetCaption(p.backend.FindWindow(WindowKind::Frame)), "Test title");
+        auto* doc = dynamic_cast<CTestDoc*>(p.View()->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->m_nSerialized, 1);
+    }
+    std::remove(path.c_str());
+    rmdir(dir);
+}
+
+TEST_F(Startup, FileOnTheCommandLineThatCannotBeOpenedShowsTheFileErrorAndEnds) {
+    const char* missing = "/tmp/radozu-no-such-dir/none.doc";
+    TestProgram p({"test", missing});
+    EXPECT_FALSE(p.started);
+    ASSERT_EQ(p.backend.Boxes().size(), 1u);
+    EXPECT_EQ(p.backend.Boxes()[0].text, FormatMessageText(AFX_IDP_FILE_NOT_FOUND, missing));
+    EXPECT_EQ(p.backend.FindWindow(WindowKind::Frame), 0u);
+}
+
+TEST_F(Startup, SwitchesOnTheCommandLineAreIgnored) {
+    TestProgram p({"test", "-p", "-dde"});
+    EXPECT_TRUE(p.started);
+    EXPECT_TRUE(p.backend.Boxes().empty());
+}
+
+} // namespace
