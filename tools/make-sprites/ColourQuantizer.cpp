@@ -1,7 +1,6 @@
 #include "tools/make-sprites/ColourQuantizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
@@ -31,25 +30,31 @@ struct Box {
 };
 
 void MeasureBox(const std::vector<ColourCount>& colours, Box& box) {
-    std::array<int, 3> lo{255, 255, 255};
-    std::array<int, 3> hi{0, 0, 0};
+    int loR = 255, loG = 255, loB = 255, hiR = 0, hiG = 0, hiB = 0;
     box.population = 0;
     for (std::size_t k = box.begin; k < box.end; ++k) {
+        const Rgb c = colours[k].colour;
         box.population += colours[k].count;
-        for (int ch = 0; ch < 3; ++ch) {
-            lo[ch] = std::min(lo[ch], Channel(colours[k].colour, ch));
-            hi[ch] = std::max(hi[ch], Channel(colours[k].colour, ch));
-        }
+        loR = std::min<int>(loR, c.r);
+        loG = std::min<int>(loG, c.g);
+        loB = std::min<int>(loB, c.b);
+        hiR = std::max<int>(hiR, c.r);
+        hiG = std::max<int>(hiG, c.g);
+        hiB = std::max<int>(hiB, c.b);
     }
-    box.range = -1;
-    for (int ch = 0; ch < 3; ++ch) {
-        // Green weighs most for the eye, blue least.
-        static constexpr std::array<int, 3> kWeight{3, 4, 2};
-        const int weighted = (hi[ch] - lo[ch]) * kWeight[ch];
-        if (weighted > box.range) {
-            box.range = weighted;
-            box.widestChannel = ch;
-        }
+    // Green weighs most for the eye, blue least; ties go to the earlier channel.
+    const int spreadR = (hiR - loR) * 3;
+    const int spreadG = (hiG - loG) * 4;
+    const int spreadB = (hiB - loB) * 2;
+    box.widestChannel = 0;
+    box.range = spreadR;
+    if (spreadG > box.range) {
+        box.widestChannel = 1;
+        box.range = spreadG;
+    }
+    if (spreadB > box.range) {
+        box.widestChannel = 2;
+        box.range = spreadB;
     }
 }
 
