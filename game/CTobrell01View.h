@@ -104,4 +104,23 @@ protected:
     void OnArrowShow();
     void OnArrowHide();
     DECLARE_MESSAGE_MAP()
+
+private:
+    // ---- game/: helpers of the loop and the input ----
+    // The command step of every paint: text into the document, target of the command's side.
+    void ApplyCurrentCommand();
+    // One value of the random source turned into a command number, 1 to 8.
+    LONG DrawCommand();
+    // The draw after an obeyed command, repeated until no refusal rule throws the number away.
+    LONG DrawNextCommand();
+    // The pace after an obeyed command, while the speed-up still runs.
+    void RecomputePace();
+    // m_nScoreLen from m_nScore.
+    void CountScoreDigits();
+    void RaiseRed();
+    void LowerRed();
+    void RaiseWhite();
+    void LowerWhite();
+    // Asks the document for a full repaint of the view.
+    void RequestFullRepaint();
 };
