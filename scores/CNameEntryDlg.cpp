@@ -2,7 +2,6 @@
 
 #include "app/ResourceIds.h"
 #include "framework/Messages.h"
-#include "game/CTobrell01View.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ constexpr DialogTemplate kNameEntryTemplate = {
     kNameEntryItems,
 };
 
-// What a player who declines to give a name, and a dialog that could not be shown, leave in
-// the table.
-constexpr char kAnonymousName[] = "\x93\xbd\x96\xbc"; // 匿名
-constexpr char kErrorName[] = "\x83G\x83\x89\x81[";   // エラー
-
 } // namespace
 
 const DialogTemplate& GetNameEntryTemplate() {
@@ -54,17 +48,4 @@ void CNameEntryDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_NAME_EDIT, m_strName);
     DDV_MaxChars(pDX, m_strName, kMaxNameBytes);
-}
-
-CString CTobrell01View::AskPlayerName() {
-    // Without a parent the framework makes the main window the owner.
-    CNameEntryDlg dialog;
-    switch (dialog.DoModal()) {
-    case IDOK:
-        return dialog.m_strName;
-    case IDCANCEL:
-        return CString(kAnonymousName);
-    default:
-        return CString(kErrorName);
-    }
 }

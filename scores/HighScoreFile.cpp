@@ -5,7 +5,6 @@
 #include "framework/CFileException.h"
 #include "framework/CString.h"
 #include "framework/FileSystem.h"
-#include "game/CTobrell01View.h"
 
 #include <cassert>
 #include <cstdint>
@@ -14,8 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr char kScoreFileName[] = "KELDOVAR.dat";
 
 // The reader's view of the file: the bytes it was given, then zero bytes for ever.
 class ScoreFileReader {
@@ -148,15 +145,4 @@ void HighScoreFile::Save(const char* fileName, const Table& table) {
 
     // Nothing was written through this descriptor; it only held the lock.
     file.Abort();
-}
-
-void CTobrell01View::LoadHighScores() {
-    static_assert(sizeof kScoreFileName <= sizeof m_szScoreFile);
-    std::memcpy(m_szScoreFile, kScoreFileName, sizeof kScoreFileName);
-    HighScoreFile::Load(m_szScoreFile, m_aHighScores);
-    m_nTopScore = m_aHighScores[0].lScore;
-}
-
-void CTobrell01View::SaveHighScores() {
-    HighScoreFile::Save(m_szScoreFile, m_aHighScores);
 }

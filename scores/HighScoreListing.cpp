@@ -1,8 +1,6 @@
 #include "scores/HighScoreListing.h"
 
 #include "framework/CString.h"
-#include "framework/Messages.h"
-#include "game/CTobrell01View.h"
 
 namespace {
 
@@ -31,11 +29,4 @@ int HighScoreListing::Format(char* buffer, std::size_t capacity,
         table[2].strName, table[3].lScore,  table[3].strName, table[4].lScore,  table[4].strName,
     };
     return FormatBounded(buffer, capacity, kListingFormat, args);
-}
-
-// The listing is available in every game state. Its box does not stop the game timer: a game
-// in progress goes on behind it, and can even end while it is open.
-void CTobrell01View::OnHighScore() {
-    HighScoreListing::Format(m_szMessage, sizeof m_szMessage, m_aHighScores);
-    MessageBox(m_szMessage, nullptr, MB_OK);
 }
