@@ -4,6 +4,7 @@
 #include "app/Images.h"
 #include "app/ResourceIds.h"
 #include "framework/Messages.h"
+#include "scores/CNameEntryDlg.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ const VersionInfo& GetAppVersionInfo() { return kVersion; }
 
 const Resources& GetAppResources() {
     // Built on first use, so the templates of other files are complete by then.
-    static const DialogTemplate dialogs[] = {GetAboutTemplate()};
+    static const DialogTemplate dialogs[] = {GetAboutTemplate(), GetNameEntryTemplate()};
     static const Resources resources = {
         kStrings, kMenus, kAccelerators, dialogs, GetCursorResources(), GetIconResources(),
     };
