@@ -155,11 +155,10 @@ TEST(HighScoreFileReader, LooksAtTheFirstFourHundredBytesOnly) {
 }
 
 TEST(HighScoreFileReader, GivesBackWhatTheWriterWrote) {
-    const TableRows rows = {
-        {1000000001, 60, 60, 20, 1},
-        {"\x82\xa0\x82\xa2\x82\xa4", std::string(40, 'w').c_str(), "", "B", "c d"}};
+    const std::string forty(40, 'w');
     HighScoreFile::Table table;
-    FillTable(table, rows);
+    FillTable(table, {{1000000001, 60, 60, 20, 1},
+                      {"\x82\xa0\x82\xa2\x82\xa4", forty.c_str(), "", "B", "c d"}});
     HighScoreFile::Table back;
     ParseString(AsString(HighScoreFile::FormatTable(table)), back);
     EXPECT_TRUE(SameTable(back, table)) << DescribeTable(back);
