@@ -106,6 +106,9 @@ bool GameHarness::StartGame() {
         return false;
     }
     m_backend.Command(ID_FILE_NEW);
+    // The command is handled (with its box) before the wait, which would otherwise see the
+    // previous game still playing.
+    m_backend.RunFor(0);
     const bool playing = m_backend.RunUntil(
         [&] { return view->m_nGameState == GAME_PLAYING && !m_backend.IsInvalid(view->m_hWnd); },
         kDeadlineWaitMs);

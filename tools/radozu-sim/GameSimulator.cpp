@@ -1,0 +1,172 @@
+#include "tools/radozu-sim/GameSimulator.h"
+
+#include "app/AppResources.h"
+#include "app/CTobrell01App.h"
+#include "app/CTobrell01Doc.h"
+#include "app/ResourceIds.h"
+#include "framework/Cp932.h"
+#include "framework/Ids.h"
+#include "game/CTobrell01View.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <random>
+
+namespace {
+
+constexpr UINT kKeyF = 70;
+constexpr UINT kKeyJ = 74;
+constexpr DWORD kWaitMs = 60u * 1000u; // far beyond any deadline
+
+using Button = HeadlessBackend::Button;
+
+// One game's player: chooses the flags for the command on screen and puts them there.
+class Player {
+public:
+    Player(const SimOptions& options, HeadlessBackend& backend, CTobrell01View& view)
+        : m_options(options), m_backend(backend), m_view(view), m_random(options.seed) {}
+
+    // Acts on the command just painted; returns when the input has been handled (or the
+    // deadline came first, for a slow human).
+    void Answer() {
+        if (m_options.player == SimPlayer::Idle)
+            return;
+        BOOL red = m_view.m_bRedTarget;
+        BOOL white = m_view.m_bWhiteTarget;
+        const bool missOnPurpose = m_options.limit && m_view.m_nScore >= *m_options.limit;
+        if (missOnPurpose)
+            red = red ? 0 : 1;
+        if (m_options.player == SimPlayer::Obey) {
+            PressButtons(red, white);
+            return;
+        }
+        // The human: a reaction time around the chosen one, and now and then the wrong flag
+        // for the command's side (a "do not raise" taken for "raise", say).
+        std::uniform_real_distribution<double> spread(0.5, 1.5);
+        const DWORD reaction = DWORD(double(m_options.reactionMs) * spread(m_random));
+        if (!missOnPurpose && std::bernoulli_distribution(m_options.errors)(m_random)) {
+            if (m_view.m_nCommand <= 4)
+                red = red ? 0 : 1;
+            else
+                white = white ? 0 : 1;
+        }
+        const LONG score = m_view.m_nScore;
+        if (m_backend.RunUntil([&] { return m_view.m_nScore != score || !Playing(); }, reaction))
+            return; // too slow: the deadline came first
+        PressKeys(red, white);
+    }
+
+    bool Playing() const { return m_view.m_nGameState == GAME_PLAYING; }
+
+private:
+    void PressButtons(BOOL red, BOOL white) {
+        if (m_view.m_bRedUp != red)
+            red ? m_backend.MouseDown(Button::Left) : m_backend.MouseUp(Button::Left);
+        if (m_view.m_bWhiteUp != white)
+            white ? m_backend.MouseDown(Button::Right) : m_backend.MouseUp(Button::Right);
+        m_backend.RunFor(0);
+    }
+    void PressKeys(BOOL red, BOOL white) {
+        if (m_view.m_bRedUp != red)
+            red ? m_backend.KeyDown(kKeyF) : m_backend.KeyUp(kKeyF);
+        if (m_view.m_bWhiteUp != white)
+            white ? m_backend.KeyDown(kKeyJ) : m_backend.KeyUp(kKeyJ);
+        m_backend.RunFor(0);
+    }
+
+    const SimOptions& m_options;
+    HeadlessBackend& m_backend;
+    CTobrell01View& m_view;
+    std::mt19937 m_random;
+};
+
+CTobrell01View* FindView(const HeadlessBackend& backend) {
+    return dynamic_cast<CTobrell01View*>(backend.GetWnd(backend.FindWindow(WindowKind::View)));
+}
+
+} // namespace
+
+bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& error) {
+    HeadlessBackend backend(m_options.seed);
+    CTobrell01App app;
+    // The boxes (start, verdict) are read and closed at once; the name dialog gets the name
+    // typed and OK, or "匿名希望" without a name.
+    backend.SetDialogResponder([this](const DialogTemplate& tmpl) {
+        HeadlessBackend::DialogAnswer answer;
+        if (tmpl.id != IDD_NAME_ENTRY)
+            return answer;
+        if (m_options.name) {
+            answer.steps.push_back(
+                HeadlessBackend::DialogStep::Type(IDC_NAME_EDIT, m_options.name->c_str()));
+            answer.steps.push_back(HeadlessBackend::DialogStep::Press(IDOK));
+        } else {
+            answer.steps.push_back(HeadlessBackend::DialogStep::Press(IDCANCEL));
+        }
+        return answer;
+    });
+    if (!app.Start(backend, GetAppResources(), {"radozu"})) {
+        error = backend.Boxes().empty() ? std::string("the program did not start")
+                                        : Cp932ToUtf8(backend.Boxes().back().text.View());
+        return false;
+    }
+    CTobrell01View* view = FindView(backend);
+    if (view == nullptr) {
+        error = "the program has no play view";
+        return false;
+    }
+    backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
+    if (m_options.arrows) {
+        backend.Command(ID_ARROW_SHOW);
+        backend.RunFor(0);
+    }
+
+    summary = SimSummary{};
+    const DWORD simulatedStart = backend.Now();
+    const auto realStart = std::chrono::steady_clock::now();
+    long long totalScore = 0;
+    SimOptions perGame = m_options;
+    for (int game = 1; game <= m_options.games; ++game) {
+        perGame.seed = m_options.seed + DWORD(game); // each game's human errs differently
+        Player player(perGame, backend, *view);
+        backend.Command(ID_FILE_NEW);
+        backend.RunUntil([&] { return player.Playing() && !backend.IsInvalid(view->m_hWnd); },
+                         kWaitMs);
+        while (player.Playing()) {
+            const LONG command = view->m_nCommand;
+            const LONG deadline = view->m_nTicksPerCommand;
+            const std::string text = Cp932ToUtf8(view->GetDocument()->m_strCommandText.View());
+            const LONG score = view->m_nScore;
+            player.Answer();
+            backend.RunUntil([&] { return view->m_nScore != score || !player.Playing(); }, kWaitMs);
+            ++summary.commands;
+            if (m_options.trace)
+                trace << game << '\t' << command << '\t' << deadline << '\t' << view->m_nScore
+                      << '\t' << text << '\n';
+            if (player.Playing())
+                backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
+        }
+        // The end of the game has run inside the failed tick; let its last paint happen.
+        backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
+        ++summary.games;
+        totalScore += view->m_nScore;
+        if (view->m_nScore > summary.best)
+            summary.best = view->m_nScore;
+    }
+    summary.realSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    summary.simulatedSeconds = double(backend.Now() - simulatedStart) / 1000.0;
+    summary.meanScore = summary.games > 0 ? double(totalScore) / summary.games : 0.0;
+    return true;
+}
+
+std::string FormatSimSummary(const SimSummary& s) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%d games, %lld commands, best %lld, mean %.2f, %.1f simulated seconds, "
+                  "%.0f commands per second",
+                  s.games, s.commands, s.best, s.meanScore, s.simulatedSeconds,
+                  s.CommandsPerSecond());
+    return line;
+}

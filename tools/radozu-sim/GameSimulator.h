@@ -1,0 +1,58 @@
+#pragma once
+// GameSimulator: plays whole games of the real program on the headless backend with a scripted
+// player, in the current directory (so KELDOVAR.DIB is read and KELDOVAR.dat read and written
+// there, exactly as the game does), and reports them. The player sees what the view shows after
+// the paint that applied each command (its required flag state) and answers only through input
+// messages: the mouse for the obeying player, the F and J keys for the human-like one.
+
+#include "framework/Types.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+enum class SimPlayer {
+    Obey,  // always brings the flags to the required state at once
+    Idle,  // never moves
+    Human, // reacts after about reactionMs and errs with probability errors per command
+};
+
+struct SimOptions {
+    int games = 1;
+    DWORD seed = 1; // the tick count at the view's creation, which seeds the random source
+    SimPlayer player = SimPlayer::Obey;
+    DWORD reactionMs = 400;
+    double errors = 0.02;
+    std::optional<long long> limit;  // obeyed commands after which the player misses on purpose
+    bool arrows = false;             // the arrow hint on from the start
+    std::optional<std::string> name; // typed into the name dialog (code page 932)
+    bool trace = false;              // one line per command on the output
+};
+
+struct SimSummary {
+    int games = 0;
+    long long commands = 0; // every command whose deadline came, the failed ones included
+    long long best = 0;
+    double meanScore = 0.0;
+    double simulatedSeconds = 0.0;
+    double realSeconds = 0.0;
+    double CommandsPerSecond() const {
+        return realSeconds > 0 ? double(commands) / realSeconds : 0;
+    }
+};
+
+class GameSimulator {
+public:
+    explicit GameSimulator(SimOptions options) : m_options(std::move(options)) {}
+
+    // Starts the program and plays the games. Returns false, with the reason in error, when the
+    // program does not start (the framework's box text, in UTF-8).
+    bool Run(std::ostream& trace, SimSummary& summary, std::string& error);
+
+private:
+    SimOptions m_options;
+};
+
+// The summary as one line.
+std::string FormatSimSummary(const SimSummary& summary);

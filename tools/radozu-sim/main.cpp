@@ -1,0 +1,126 @@
+// radozu-sim: plays games of radozu without a screen and reports them.
+//
+//   radozu-sim [--games N] [--seed S] [--player obey|idle|human] [--reaction MS] [--errors P]
+//              [--limit N] [--arrows] [--name TEXT] [--trace]
+//
+// It runs in the current directory, which must hold KELDOVAR.DIB; KELDOVAR.dat there is read
+// (made when missing) and rewritten after every ranked game, as the game itself does.
+
+#include "framework/Cp932.h"
+#include "tools/radozu-sim/GameSimulator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: radozu-sim [options]\n"
+    "  --games N          games to play one after another (default 1)\n"
+    "  --seed S           the tick count the random source is seeded with (default 1)\n"
+    "  --player KIND      obey (default), idle or human\n"
+    "  --reaction MS      the human player's reaction time in milliseconds (default 400)\n"
+    "  --errors P         the human player's chance of a wrong flag per command (default 0.02)\n"
+    "  --limit N          the player misses the deadline on purpose after N obeyed commands\n"
+    "                     (default 100 for the obeying player, none for the others)\n"
+    "  --arrows           the arrow hint on from the start\n"
+    "  --name TEXT        the name typed when a game makes the high-score table (UTF-8);\n"
+    "                     without it the player presses the anonymous button\n"
+    "  --trace            one line per command: game, command, deadline in ticks, score after\n"
+    "                     it, command text (tab-separated)\n"
+    "Prints one summary line: games, commands (every command whose deadline came), best and\n"
+    "mean score, simulated seconds and commands per second of real time.\n";
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "radozu-sim: %s\n%s", message.c_str(), kUsage);
+    std::exit(2);
+}
+
+long long ParseInteger(const std::string& option, const std::string& value, long long min,
+                       long long max) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || errno != 0 || v < min || v > max)
+        Fail(option + " needs a whole number from " + std::to_string(min) + " to " +
+             std::to_string(max) + ", not \"" + value + "\"");
+    return v;
+}
+
+double ParseProbability(const std::string& option, const std::string& value) {
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(v >= 0.0 && v <= 1.0))
+        Fail(option + " needs a probability from 0 to 1, not \"" + value + "\"");
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+            hasValue = true;
+        }
+        auto next = [&]() -> std::string {
+            if (hasValue)
+                return value;
+            if (i + 1 >= argc)
+                Fail(option + " needs a value");
+            return argv[++i];
+        };
+        if (option == "--games") {
+            options.games = int(ParseInteger(option, next(), 0, 100000000));
+        } else if (option == "--seed") {
+            options.seed = DWORD(ParseInteger(option, next(), 0, 0xFFFFFFFFll));
+        } else if (option == "--player") {
+            const std::string kind = next();
+            if (kind == "obey")
+                options.player = SimPlayer::Obey;
+            else if (kind == "idle")
+                options.player = SimPlayer::Idle;
+            else if (kind == "human")
+                options.player = SimPlayer::Human;
+            else
+                Fail("--player is obey, idle or human, not \"" + kind + "\"");
+        } else if (option == "--reaction") {
+            options.reactionMs = DWORD(ParseInteger(option, next(), 0, 60000));
+        } else if (option == "--errors") {
+            options.errors = ParseProbability(option, next());
+        } else if (option == "--limit") {
+            options.limit = ParseInteger(option, next(), 0, 2000000000);
+        } else if (option == "--arrows" && !hasValue) {
+            options.arrows = true;
+        } else if (option == "--name") {
+            options.name = Utf8ToCp932(next());
+        } else if (option == "--trace" && !hasValue) {
+            options.trace = true;
+        } else if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            Fail("unknown option \"" + option + "\"");
+        }
+    }
+    if (options.player == SimPlayer::Obey && !options.limit)
+        options.limit = 100; // the obeying player would otherwise play to the score cap
+
+    SimSummary summary;
+    std::string error;
+    GameSimulator simulator(options);
+    if (!simulator.Run(std::cout, summary, error)) {
+        std::fprintf(stderr, "radozu-sim: the game did not start: %s\n", error.c_str());
+        return 1;
+    }
+    std::cout << FormatSimSummary(summary) << std::endl;
+    return 0;
+}
