@@ -19,7 +19,9 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
 class Surface {
 public:
     Surface() = default;
-    Surface(int width, int height, COLORREF fill = RGB(255, 255, 255)) { Resize(width, height, fill); }
+    Surface(int width, int height, COLORREF fill = RGB(255, 255, 255)) {
+        Resize(width, height, fill);
+    }
 
     // New size; every pixel takes the fill colour.
     void Resize(int width, int height, COLORREF fill = RGB(255, 255, 255)) {

@@ -1,0 +1,34 @@
+#pragma once
+// CGdiObject: the base of the drawing objects (pens, brushes, palettes). An object is empty until
+// one of its Create functions succeeds and empty again after DeleteObject; only a created object
+// can be selected into a device context. A device context copies what it needs when an object
+// is selected, so deleting a selected object never leaves the context drawing with freed state.
+
+#include "framework/Types.h"
+
+class CGdiObject {
+public:
+    CGdiObject() = default;
+    virtual ~CGdiObject() = default;
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+
+    // Releases the object; TRUE if there was one to release.
+    BOOL DeleteObject();
+    bool IsCreated() const { return m_bCreated; }
+
+    // Test seam: after `count` more successful creations every creation fails (as when the
+    // system runs out of drawing objects); a negative count lifts the limit. Stock objects of a
+    // device context are not counted.
+    static void SetCreationLimitForTesting(int count);
+
+protected:
+    // Called by a Create function before it creates anything: false when creation must fail.
+    static bool ReserveCreation();
+    // Called by a subclass once its state is set.
+    void MarkCreated() { m_bCreated = true; }
+    virtual void ReleaseObject() {}
+
+private:
+    bool m_bCreated = false;
+};
