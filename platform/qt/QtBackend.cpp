@@ -1,0 +1,481 @@
+#include "platform/qt/QtBackend.h"
+
+#include "framework/CDialog.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CStatusBar.h"
+#include "framework/CWinApp.h"
+#include "framework/CWnd.h"
+#include "framework/Resources.h"
+#include "framework/Runtime.h"
+#include "platform/qt/QtBeeper.h"
+#include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtFrameWindow.h"
+#include "platform/qt/QtResourceImages.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtTrace.h"
+#include "platform/qt/QtViewWidget.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+// How often the lock indicators are looked at when nothing else happens (a lock may change
+// while another program has the keyboard).
+constexpr int IdleUpdateMs = 250;
+
+const Resources* ResourcesOf(const CWnd& wnd) {
+    CWinApp* app = wnd.GetApp() != nullptr ? wnd.GetApp() : AfxGetApp();
+    return app != nullptr ? &app->GetResources() : nullptr;
+}
+} // namespace
+
+QtBackend::QtBackend() : m_beeper(std::make_unique<QtBeeper>()) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_idleTimer.setInterval(IdleUpdateMs);
+    QObject::connect(&m_idleTimer, &QTimer::timeout, &m_context, [this] { UpdateIdleState(); });
+    m_idleTimer.start();
+}
+
+QtBackend::~QtBackend() {
+    for (Timer& t : m_timers)
+        delete t.timer;
+    for (auto& [id, w] : m_windows)
+        if (w.widget != nullptr && w.parent == 0)
+            delete w.widget.data();
+}
+
+void QtBackend::Trace(const char* event, const QString& details) const {
+    if (m_trace != nullptr)
+        m_trace->Write(event, details);
+}
+
+// ------------------------------------------------------------------------- lookups
+
+const QtBackend::Window* QtBackend::Find(WindowId id) const {
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+WindowId QtBackend::FindWindow(WindowKind kind) const {
+    for (const auto& [id, w] : m_windows)
+        if (w.kind == kind)
+            return id;
+    return 0;
+}
+
+CWnd* QtBackend::GetWnd(WindowId id) const {
+    const Window* w = Find(id);
+    return w != nullptr ? w->wnd : nullptr;
+}
+
+QWidget* QtBackend::GetWidget(WindowId id) const {
+    const Window* w = Find(id);
+    return w != nullptr ? w->widget.data() : nullptr;
+}
+
+QtFrameWindow* QtBackend::GetFrameWindow(WindowId id) const {
+    const Window* w = Find(id);
+    return w != nullptr && w->kind == WindowKind::Frame
+               ? static_cast<QtFrameWindow*>(w->widget.data())
+               : nullptr;
+}
+
+QtViewWidget* QtBackend::GetViewWidget(WindowId id) const {
+    const Window* w = Find(id);
+    return w != nullptr && w->kind == WindowKind::View
+               ? static_cast<QtViewWidget*>(w->widget.data())
+               : nullptr;
+}
+
+// The frame a window belongs to (itself, for a frame).
+QtFrameWindow* QtBackend::FrameOf(WindowId id) const {
+    for (const Window* w = Find(id); w != nullptr; w = Find(w->parent))
+        if (w->kind == WindowKind::Frame)
+            return static_cast<QtFrameWindow*>(w->widget.data());
+    return nullptr;
+}
+
+QWidget* QtBackend::TopLevelOf(WindowId id) const {
+    QWidget* widget = GetWidget(id);
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+// ------------------------------------------------------------------------- delivery
+
+void QtBackend::DeliverMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const Window* w = Find(id))
+        w->wnd->SendMessage(message, wParam, lParam);
+}
+
+void QtBackend::DeliverInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_trace != nullptr)
+        Trace("input", QStringLiteral("%1 %2").arg(message).arg(wParam));
+    DeliverMessage(id, message, wParam, lParam);
+}
+
+void QtBackend::DeliverSetCursor(WindowId view, UINT mouseMessage) {
+    const Window* w = Find(view);
+    if (w == nullptr)
+        return;
+    WindowId previous = m_cursorTarget;
+    m_cursorTarget = view;
+    w->wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->wnd),
+                        MAKELPARAM(int(HTCLIENT), int(mouseMessage)));
+    m_cursorTarget = previous;
+}
+
+void QtBackend::PaintView(WindowId view) {
+    QtViewWidget* widget = GetViewWidget(view);
+    if (widget == nullptr)
+        return;
+    DeliverMessage(view, WM_PAINT);
+    // A paint handler that did not validate must not paint for ever.
+    if (QtViewWidget* still = GetViewWidget(view))
+        still->Validate();
+}
+
+void QtBackend::FlushPaints() {
+    std::vector<WindowId> views;
+    for (const auto& [id, w] : m_windows)
+        if (w.kind == WindowKind::View)
+            views.push_back(id);
+    for (WindowId id : views)
+        if (QtViewWidget* view = GetViewWidget(id))
+            view->FlushPaint();
+}
+
+void QtBackend::DeliverMenuSelect(WindowId frame, UINT commandId) {
+    if (auto* f = dynamic_cast<CFrameWnd*>(GetWnd(frame))) {
+        AfxAppScope scope(f->GetApp());
+        f->OnMenuSelect(commandId);
+    }
+}
+
+void QtBackend::DeliverMenuClosed(WindowId frame) {
+    if (auto* f = dynamic_cast<CFrameWnd*>(GetWnd(frame))) {
+        AfxAppScope scope(f->GetApp());
+        f->OnMenuClosed();
+    }
+}
+
+void QtBackend::RestoreFrame(WindowId frame) {
+    for (const auto& [id, w] : m_windows)
+        if (w.kind == WindowKind::View && w.parent == frame)
+            InvalidateWindow(id, true);
+}
+
+void QtBackend::RequestIdleUpdate() {
+    if (m_idlePending)
+        return;
+    m_idlePending = true;
+    QTimer::singleShot(0, &m_context, [this] {
+        m_idlePending = false;
+        UpdateIdleState();
+    });
+}
+
+void QtBackend::UpdateIdleState() {
+    for (const auto& [id, w] : m_windows)
+        if (w.kind == WindowKind::Frame)
+            if (auto* f = dynamic_cast<CFrameWnd*>(w.wnd)) {
+                AfxAppScope scope(f->GetApp());
+                f->OnIdleUpdate();
+            }
+}
+
+// ------------------------------------------------------------------------- windows
+
+WindowId QtBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
+    WindowId id = m_nextId++;
+    QWidget* widget = nullptr;
+    switch (desc.kind) {
+    case WindowKind::Frame:
+        widget = new QtFrameWindow(*this, id, desc, ResourcesOf(wnd));
+        break;
+    case WindowKind::View: {
+        QtFrameWindow* frame = FrameOf(desc.parent);
+        auto* view = new QtViewWidget(*this, id, frame);
+        if (frame != nullptr)
+            frame->SetView(view);
+        widget = view;
+        break;
+    }
+    case WindowKind::StatusBar: {
+        QtFrameWindow* frame = FrameOf(desc.parent);
+        if (frame == nullptr)
+            return 0;
+        widget = frame->statusBar();
+        break;
+    }
+    }
+    m_windows[id] = Window{&wnd, desc.kind, desc.parent, widget};
+    return id;
+}
+
+void QtBackend::DestroyWindow(WindowId id) {
+    auto it = m_windows.find(id);
+    if (it == m_windows.end())
+        return;
+    for (auto t = m_timers.begin(); t != m_timers.end();) {
+        if (t->window == id) {
+            t->timer->stop();
+            t->timer->deleteLater();
+            t = m_timers.erase(t);
+        } else {
+            ++t;
+        }
+    }
+    QPointer<QWidget> widget = it->second.widget;
+    m_windows.erase(it);
+    if (m_cursorTarget == id)
+        m_cursorTarget = 0;
+    // The widget may be the one whose event is being handled: it goes once that is over.
+    if (widget != nullptr) {
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
+void QtBackend::ShowWindow(WindowId id, int showCommand) {
+    QWidget* widget = GetWidget(id);
+    if (widget == nullptr)
+        return;
+    if (QtFrameWindow* frame = GetFrameWindow(id)) {
+        if (auto* f = dynamic_cast<CFrameWnd*>(GetWnd(id));
+            f != nullptr && f->GetAccelerators() != nullptr)
+            frame->InstallAccelerators(*f->GetAccelerators());
+    }
+    switch (showCommand) {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        widget->showMinimized();
+        break;
+    case SW_RESTORE:
+        widget->showNormal();
+        break;
+    default:
+        widget->show();
+        break;
+    }
+    Trace("show", QString::number(id));
+}
+
+bool QtBackend::IsMinimized(WindowId id) const {
+    QWidget* top = TopLevelOf(id);
+    return top != nullptr && top->isMinimized();
+}
+
+CSize QtBackend::GetClientSize(WindowId id) const {
+    QWidget* widget = GetWidget(id);
+    if (widget == nullptr)
+        return CSize();
+    if (GetFrameWindow(id) != nullptr)
+        return CSize(widget->width(), widget->height());
+    return CSize(widget->width(), widget->height());
+}
+
+// ------------------------------------------------------------------------- painting
+
+void QtBackend::InvalidateWindow(WindowId id, bool erase) {
+    if (QtViewWidget* view = GetViewWidget(id))
+        view->Invalidate(erase);
+    else if (QWidget* widget = GetWidget(id))
+        widget->update();
+}
+
+void QtBackend::ValidateWindow(WindowId id) {
+    if (QtViewWidget* view = GetViewWidget(id))
+        view->Validate();
+}
+
+PaintTarget QtBackend::BeginPaint(WindowId id) {
+    if (QtViewWidget* view = GetViewWidget(id)) {
+        if (m_trace != nullptr)
+            Trace("paint-begin", QString::number(id));
+        return view->BeginPaint();
+    }
+    return {};
+}
+
+void QtBackend::EndPaint(WindowId id) {
+    if (m_trace == nullptr || GetViewWidget(id) == nullptr)
+        return;
+    Trace("paint-end", QString::number(id));
+    if (!m_firstPaintTraced) {
+        m_firstPaintTraced = true;
+        Trace("first-paint", QString::number(id));
+    }
+}
+
+// ------------------------------------------------------------------------- timers
+
+void QtBackend::SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) {
+    if (Find(id) == nullptr)
+        return;
+    int interval = int(std::max<UINT>(1, periodMs));
+    for (Timer& t : m_timers)
+        if (t.window == id && t.id == timerId) {
+            t.timer->start(interval);
+            return;
+        }
+    auto* timer = new QTimer(&m_context);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, &m_context,
+                     [this, id, timerId] { DeliverTimer(id, timerId); });
+    timer->start(interval);
+    m_timers.push_back({id, timerId, timer});
+}
+
+void QtBackend::KillTimer(WindowId id, UINT_PTR timerId) {
+    for (auto t = m_timers.begin(); t != m_timers.end(); ++t)
+        if (t->window == id && t->id == timerId) {
+            t->timer->stop();
+            t->timer->deleteLater();
+            m_timers.erase(t);
+            return;
+        }
+}
+
+void QtBackend::DeliverTimer(WindowId id, UINT_PTR timerId) {
+    // What an earlier message asked to be painted is painted before the tick, and what the tick
+    // asks for before the next one (and before anything else comes in).
+    FlushPaints();
+    if (m_trace != nullptr)
+        Trace("tick", QString::number(timerId));
+    DeliverMessage(id, WM_TIMER, timerId, 0);
+    FlushPaints();
+}
+
+// ------------------------------------------------------------------------- boxes and dialogs
+
+int QtBackend::RunMessageBox(WindowId owner, const CString& text, const CString& caption,
+                             UINT type) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        icon = QMessageBox::Critical;
+        break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = QMessageBox::Warning;
+        break;
+    case MB_ICONINFORMATION:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
+    }
+    QMessageBox box(icon, DecodeText(caption), DecodeText(text), QMessageBox::Ok,
+                    TopLevelOf(owner));
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    ++m_modalDepth;
+    Trace("box-open", box.text());
+    box.exec();
+    Trace("box-close", QString::number(m_modalDepth));
+    --m_modalDepth;
+    // The only button is OK, and Esc on a box with only OK is OK as well.
+    return IDOK;
+}
+
+int QtBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId owner) {
+    CWinApp* app = AfxGetApp();
+    QtDialogHost host(dialog, tmpl, app != nullptr ? &app->GetResources() : nullptr,
+                      TopLevelOf(owner));
+    ++m_modalDepth;
+    Trace("dialog-open", QString::number(tmpl.id));
+    int result = host.Run();
+    Trace("dialog-close", QString::number(result));
+    --m_modalDepth;
+    return result;
+}
+
+// ------------------------------------------------------------------------- menus and status bar
+
+void QtBackend::SetMenuItemCheck(WindowId frame, UINT commandId, bool checked) {
+    if (QtFrameWindow* f = GetFrameWindow(frame))
+        f->SetMenuCheck(commandId, checked);
+}
+
+void QtBackend::SetStatusPaneCount(WindowId statusBar, int count) {
+    QtFrameWindow* frame = FrameOf(statusBar);
+    const Window* w = Find(statusBar);
+    if (frame == nullptr || w == nullptr)
+        return;
+    auto* bar = dynamic_cast<CStatusBar*>(w->wnd);
+    std::vector<QString> indicators;
+    for (int i = 0; i < count; ++i) {
+        UINT itemId = bar != nullptr ? bar->GetItemID(i) : 0;
+        CString text = itemId != 0 && w->wnd->GetApp() != nullptr
+                           ? w->wnd->GetApp()->LoadString(itemId)
+                           : CString();
+        indicators.push_back(DecodeText(text));
+    }
+    frame->CreatePanes(indicators);
+}
+
+void QtBackend::SetStatusPaneText(WindowId statusBar, int pane, const CString& text) {
+    if (QtFrameWindow* frame = FrameOf(statusBar))
+        frame->SetPaneText(pane, DecodeText(text));
+}
+
+// ------------------------------------------------------------------------- system services
+
+void QtBackend::MessageBeep(UINT) {
+    ++m_beepCount;
+    Trace("beep");
+    m_beeper->Beep();
+}
+
+DWORD QtBackend::GetTickCount() const {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void QtBackend::SetCursor(HCURSOR cursor) {
+    m_cursor = cursor;
+    QtViewWidget* view = GetViewWidget(m_cursorTarget);
+    if (view == nullptr)
+        return;
+    if (cursor == nullptr) {
+        view->ShowCursor(nullptr, QCursor(Qt::ArrowCursor));
+        return;
+    }
+    auto it = m_cursors.find(cursor);
+    if (it == m_cursors.end())
+        it = m_cursors.emplace(cursor, CreateCursor(*cursor)).first;
+    view->ShowCursor(cursor, it->second);
+}
+
+// ------------------------------------------------------------------------- the loop
+
+int QtBackend::RunMessageLoop() {
+    if (m_quit)
+        return m_exitCode;
+    int code = QApplication::exec();
+    return m_quit ? m_exitCode : code;
+}
+
+void QtBackend::QuitMessageLoop(int exitCode) {
+    m_quit = true;
+    m_exitCode = exitCode;
+    Trace("quit", QString::number(exitCode));
+    QCoreApplication::exit(exitCode);
+}
+
+void QtBackend::PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, id, message, wParam, lParam] { DeliverMessage(id, message, wParam, lParam); },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// QtBackend: the desktop backend on Qt 6 Widgets. Each framework window becomes a widget: the
+// frame a QtFrameWindow (menu bar, accelerators, status bar), the view a QtViewWidget (the
+// persistent surface shown 1:1), the status bar the frame's own. It only translates: Qt's
+// events become the messages the framework dispatches, and the framework's requests become
+// widget calls. The message order the program relies on is kept: input and posted messages
+// come as Qt delivers them, and every paint that a message asked for is made before the next
+// timer message. Modal boxes and dialogs run Qt's nested loops, which go on delivering timers
+// and paints while the owner's windows get no input.
+
+#include "framework/Backend.h"
+#include "framework/Messages.h"
+#include "platform/qt/QtLockKeys.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QtBeeper;
+class QtFrameWindow;
+class QtTrace;
+class QtViewWidget;
+
+class QtBackend : public Backend {
+public:
+    // Needs the QApplication to exist already.
+    QtBackend();
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
+
+    // The timestamp log of the measuring switch (not owned; null logs nothing).
+    void SetTrace(QtTrace* trace) { m_trace = trace; }
+    QtTrace* GetTrace() const { return m_trace; }
+
+    // ---------------------------------------------------------------- for tests
+    WindowId FindWindow(WindowKind kind) const;
+    CWnd* GetWnd(WindowId id) const;
+    QWidget* GetWidget(WindowId id) const;
+    QtFrameWindow* GetFrameWindow(WindowId id) const;
+    QtViewWidget* GetViewWidget(WindowId id) const;
+    int GetBeepCount() const { return m_beepCount; }
+    int GetModalDepth() const { return m_modalDepth; }
+    HCURSOR GetCurrentCursor() const { return m_cursor; }
+    QtLockKeys& GetLockKeys() { return m_lockKeys; }
+
+    // ---------------------------------------------------------------- from the widgets
+    // A message of the window system for window id (it may be gone by now).
+    void DeliverMessage(WindowId id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The same for mouse, key and menu input; traced when measuring.
+    void DeliverInput(WindowId id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The mouse is over the view's client area: WM_SETCURSOR, whose handler sets the cursor.
+    void DeliverSetCursor(WindowId view, UINT mouseMessage);
+    // The view's paint event: the framework paints when the view is invalid.
+    void PaintView(WindowId view);
+    // The frame's menu: an item (its command, 0 for a pop-up title) is highlighted; it closed.
+    void DeliverMenuSelect(WindowId frame, UINT commandId);
+    void DeliverMenuClosed(WindowId frame);
+    // The frame came back from the task bar: its views repaint whole.
+    void RestoreFrame(WindowId frame);
+    // After input, when the loop is idle: the status bar's lock indicators follow the keyboard.
+    void RequestIdleUpdate();
+
+    // ---------------------------------------------------------------- Backend
+    WindowId CreateWindow(CWnd& wnd, const WindowDesc& desc) override;
+    void DestroyWindow(WindowId id) override;
+    void ShowWindow(WindowId id, int showCommand) override;
+    bool IsMinimized(WindowId id) const override;
+    CSize GetClientSize(WindowId id) const override;
+    void InvalidateWindow(WindowId id, bool erase) override;
+    void ValidateWindow(WindowId id) override;
+    PaintTarget BeginPaint(WindowId id) override;
+    void EndPaint(WindowId id) override;
+    void SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) override;
+    void KillTimer(WindowId id, UINT_PTR timerId) override;
+    int RunMessageBox(WindowId owner, const CString& text, const CString& caption,
+                      UINT type) override;
+    int RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId owner) override;
+    void SetMenuItemCheck(WindowId frame, UINT commandId, bool checked) override;
+    void SetStatusPaneCount(WindowId statusBar, int count) override;
+    void SetStatusPaneText(WindowId statusBar, int pane, const CString& text) override;
+    bool IsLockOn(LockKey key) const override { return m_lockKeys.IsOn(key); }
+    void MessageBeep(UINT type) override;
+    DWORD GetTickCount() const override;
+    void SetCursor(HCURSOR cursor) override;
+    int RunMessageLoop() override;
+    void QuitMessageLoop(int exitCode) override;
+    void PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    struct Window {
+        CWnd* wnd;
+        WindowKind kind;
+        WindowId parent;
+        QPointer<QWidget> widget;
+    };
+    struct Timer {
+        WindowId window;
+        UINT_PTR id;
+        QTimer* timer; // deleted later: it may be the one whose tick is being handled
+    };
+
+    const Window* Find(WindowId id) const;
+    QtFrameWindow* FrameOf(WindowId id) const;
+    QWidget* TopLevelOf(WindowId id) const;
+    void DeliverTimer(WindowId id, UINT_PTR timerId);
+    // Paints every view whose invalidation has not been painted yet.
+    void FlushPaints();
+    void UpdateIdleState();
+    void Trace(const char* event, const QString& details = QString()) const;
+
+    WindowId m_nextId = 1;
+    std::map<WindowId, Window> m_windows;
+    std::vector<Timer> m_timers;
+    QObject m_context; // posted messages and timers live as long as the backend
+    QTimer m_idleTimer;
+    bool m_idlePending = false;
+    std::unique_ptr<QtBeeper> m_beeper;
+    QtLockKeys m_lockKeys;
+    std::map<HCURSOR, QCursor> m_cursors;
+    HCURSOR m_cursor = nullptr;
+    WindowId m_cursorTarget = 0;
+    QtTrace* m_trace = nullptr;
+    int m_beepCount = 0;
+    int m_modalDepth = 0;
+    bool m_firstPaintTraced = false;
+    bool m_quit = false;
+    int m_exitCode = 0;
+};

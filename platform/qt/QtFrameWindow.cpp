@@ -1,0 +1,283 @@
+#include "platform/qt/QtFrameWindow.h"
+
+#include "framework/Messages.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtResourceImages.h"
+#include "platform/qt/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+Qt::WindowFlags FlagsForStyle(DWORD style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if ((style & WS_SYSMENU) != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_MINIMIZEBOX) != 0)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((style & WS_MAXIMIZEBOX) != 0)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// The Qt key of a virtual-key code of the accelerator table.
+int QtKeyOfVirtualKey(WORD key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return int(key);
+    if (key >= 0x70 && key <= 0x87)
+        return Qt::Key_F1 + (key - 0x70);
+    switch (key) {
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case 0x2E:
+        return Qt::Key_Delete;
+    case 0x2D:
+        return Qt::Key_Insert;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+QtFrameWindow::QtFrameWindow(QtBackend& backend, WindowId id, const WindowDesc& desc,
+                             const Resources* resources)
+    : QMainWindow(nullptr, FlagsForStyle(desc.style)), m_backend(backend), m_id(id),
+      m_requested(desc.rect), m_resizable((desc.style & WS_THICKFRAME) != 0) {
+    setObjectName(QStringLiteral("frame"));
+    setWindowTitle(DecodeText(desc.caption));
+    if (resources != nullptr && desc.iconId != 0)
+        if (const IconResource* icon = resources->FindIcon(desc.iconId))
+            setWindowIcon(CreateIcon(*icon));
+    if (desc.menu != nullptr) {
+        menuBar()->setNativeMenuBar(false);
+        for (const MenuItemTemplate& item : desc.menu->items) {
+            if (item.kind != MenuItemTemplate::Kind::Popup)
+                continue;
+            QMenu* menu = menuBar()->addMenu(DecodeText(CString(item.text)));
+            WatchMenu(menu);
+            BuildMenu(menu, item.children);
+        }
+    }
+    if (!m_requested.IsRectEmpty()) {
+        // Without a window manager the outer frame is the widget; with one, the borders are
+        // taken off once they are known (CorrectOuterSize).
+        move(m_requested.left, m_requested.top);
+        resize(m_requested.Width(), m_requested.Height());
+    }
+}
+
+void QtFrameWindow::BuildMenu(QMenu* menu, std::span<const MenuItemTemplate> items) {
+    for (const MenuItemTemplate& item : items) {
+        switch (item.kind) {
+        case MenuItemTemplate::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItemTemplate::Kind::Popup: {
+            QMenu* sub = menu->addMenu(DecodeText(CString(item.text)));
+            WatchMenu(sub);
+            BuildMenu(sub, item.children);
+            break;
+        }
+        case MenuItemTemplate::Kind::Command: {
+            // The text after "\t" is the accelerator label, which the menu shows right-aligned;
+            // the keys themselves are the accelerator table's shortcuts.
+            QAction* action = menu->addAction(DecodeText(CString(item.text)));
+            const UINT commandId = item.id;
+            action->setData(QVariant::fromValue(commandId));
+            m_actions.emplace(commandId, action);
+            connect(action, &QAction::triggered, this, [this, commandId] {
+                // Qt flips a checkable item by itself; only CheckMenuItem may change it.
+                SetMenuCheck(commandId, IsMenuChecked(commandId));
+                m_backend.DeliverInput(m_id, WM_COMMAND, commandId, 0);
+            });
+            SetMenuCheck(commandId, item.checked);
+            break;
+        }
+        }
+    }
+}
+
+void QtFrameWindow::WatchMenu(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_menuOpen = true;
+        // The pop-up's title is highlighted: no item, no prompt.
+        m_backend.DeliverMenuSelect(m_id, 0);
+    });
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+        m_menuOpen = true;
+        UINT commandId = 0;
+        if (action != nullptr && action->menu() == nullptr && !action->isSeparator())
+            commandId = action->data().toUInt();
+        m_backend.DeliverMenuSelect(m_id, commandId);
+    });
+    // A sub-menu closing, or one top menu giving way to the next, is not the end of the menu.
+    connect(menu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { CheckMenuClosed(); }); });
+}
+
+void QtFrameWindow::CheckMenuClosed() {
+    if (!m_menuOpen || QApplication::activePopupWidget() != nullptr)
+        return;
+    m_menuOpen = false;
+    m_backend.DeliverMenuClosed(m_id);
+}
+
+QAction* QtFrameWindow::FindAction(UINT commandId) const {
+    auto it = m_actions.find(commandId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void QtFrameWindow::SetMenuCheck(UINT commandId, bool checked) {
+    m_checks[commandId] = checked;
+    auto [first, last] = m_actions.equal_range(commandId);
+    for (auto it = first; it != last; ++it) {
+        // Only a checked item is checkable, so that an unchecked one shows no empty box.
+        it->second->setCheckable(checked);
+        it->second->setChecked(checked);
+    }
+}
+
+bool QtFrameWindow::IsMenuChecked(UINT commandId) const {
+    auto it = m_checks.find(commandId);
+    return it != m_checks.end() && it->second;
+}
+
+void QtFrameWindow::InstallAccelerators(const AcceleratorTable& table) {
+    if (m_acceleratorsInstalled)
+        return;
+    m_acceleratorsInstalled = true;
+    for (const AcceleratorEntry& entry : table.entries) {
+        int key = QtKeyOfVirtualKey(entry.key);
+        if (key == 0 || (entry.flags & FVIRTKEY) == 0)
+            continue;
+        Qt::KeyboardModifiers modifiers;
+        if ((entry.flags & FCONTROL) != 0)
+            modifiers |= Qt::ControlModifier;
+        if ((entry.flags & FSHIFT) != 0)
+            modifiers |= Qt::ShiftModifier;
+        if ((entry.flags & FALT) != 0)
+            modifiers |= Qt::AltModifier;
+        auto* shortcut =
+            new QShortcut(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const UINT commandId = entry.command;
+        connect(shortcut, &QShortcut::activated, this,
+                [this, commandId] { m_backend.DeliverInput(m_id, WM_COMMAND, commandId, 0); });
+    }
+}
+
+void QtFrameWindow::SetView(QWidget* view) {
+    // The view's sunken client edge.
+    auto* edge = new QFrame(this);
+    edge->setObjectName(QStringLiteral("clientEdge"));
+    edge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    auto* layout = new QVBoxLayout(edge);
+    layout->setContentsMargins(edge->frameWidth(), edge->frameWidth(), edge->frameWidth(),
+                               edge->frameWidth());
+    layout->setSpacing(0);
+    view->setParent(edge);
+    layout->addWidget(view);
+    setCentralWidget(edge);
+    setFocusProxy(view);
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+void QtFrameWindow::CreatePanes(const std::vector<QString>& indicatorTexts) {
+    QStatusBar* bar = statusBar();
+    for (QLabel* pane : m_panes)
+        delete pane;
+    m_panes.clear();
+    for (std::size_t i = 0; i < indicatorTexts.size(); ++i) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(i));
+        pane->setTextFormat(Qt::PlainText);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i == 0) {
+            bar->addWidget(pane, 1);
+        } else {
+            // As wide as its indicator text, whether the text is shown or not.
+            int width = pane->fontMetrics().horizontalAdvance(indicatorTexts[i]) +
+                        2 * pane->frameWidth() + 8;
+            pane->setFixedWidth(width);
+            pane->setAlignment(Qt::AlignCenter);
+            bar->addPermanentWidget(pane);
+        }
+        m_panes.push_back(pane);
+    }
+}
+
+void QtFrameWindow::SetPaneText(int pane, const QString& text) {
+    if (pane >= 0 && std::size_t(pane) < m_panes.size())
+        m_panes[std::size_t(pane)]->setText(text);
+}
+
+QString QtFrameWindow::GetPaneText(int pane) const {
+    if (pane >= 0 && std::size_t(pane) < m_panes.size())
+        return m_panes[std::size_t(pane)]->text();
+    return QString();
+}
+
+bool QtFrameWindow::event(QEvent* event) {
+    // The status bar shows the program's prompts only, never Qt's status tips.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
+void QtFrameWindow::closeEvent(QCloseEvent* event) {
+    // The frame decides; when it agrees, it destroys the window through the backend.
+    event->ignore();
+    m_backend.DeliverInput(m_id, WM_CLOSE, 0, 0);
+}
+
+void QtFrameWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // There is no maximised state: the window goes back to its size.
+    if (windowState().testFlag(Qt::WindowMaximized) ||
+        windowState().testFlag(Qt::WindowFullScreen)) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        return;
+    }
+    if (change->oldState().testFlag(Qt::WindowMinimized) &&
+        !windowState().testFlag(Qt::WindowMinimized))
+        m_backend.RestoreFrame(m_id);
+}
+
+void QtFrameWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_resizable)
+        setFixedSize(size());
+    if (!m_sizeCorrected && !m_requested.IsRectEmpty())
+        QTimer::singleShot(0, this, [this] { CorrectOuterSize(); });
+}
+
+void QtFrameWindow::CorrectOuterSize() {
+    if (m_sizeCorrected || windowHandle() == nullptr)
+        return;
+    QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull()) {
+        // The window manager may not have framed the window yet: look again for a while.
+        if (++m_sizeChecks < 20)
+            QTimer::singleShot(50, this, [this] { CorrectOuterSize(); });
+        return;
+    }
+    m_sizeCorrected = true;
+    resize(m_requested.Width() - margins.left() - margins.right(),
+           m_requested.Height() - margins.top() - margins.bottom());
+    move(m_requested.left, m_requested.top);
+}
