@@ -1,0 +1,111 @@
+// Fuzz target for the sprite-sheet loader: any bytes at all as KELDOVAR.DIB, served from memory
+// through the file seam. A sheet the loader accepts must let the paint read everything it reads
+// (the header, the colour table, the pixel rows of the fixed frames and of the header's own
+// size) inside the buffer; a sheet it refuses must leave with a file exception and nothing else.
+//
+// The first four bytes of an input are not part of the file: their little-endian value, modulo
+// 1 MiB, is a number of zero bytes appended to the rest. A valid sheet needs some 417,000 bytes
+// of pixel rows, and this lets a seed of a thousand bytes stand for one.
+
+#include "framework/CFileException.h"
+#include "framework/FileSystem.h"
+#include "framework/gdi/CPaletteObject.h"
+#include "framework/gdi/Dib.h"
+#include "game/CTobrell01View.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// One file, KELDOVAR.DIB, in memory; every other name is missing.
+class MemoryFileSystem : public FileSystem {
+public:
+    explicit MemoryFileSystem(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
+
+    int Open(const char* path, int, unsigned, int& fd) override {
+        if (std::strcmp(path, "KELDOVAR.DIB") != 0)
+            return ENOENT;
+        fd = kFd;
+        m_position = 0;
+        return 0;
+    }
+    int Read(int fd, void* buffer, std::size_t count, std::size_t& done) override {
+        Check(fd == kFd);
+        done = m_position < m_bytes.size() ? std::min(count, m_bytes.size() - m_position) : 0;
+        if (done != 0)
+            std::memcpy(buffer, m_bytes.data() + m_position, done);
+        m_position += done;
+        return 0;
+    }
+    int Write(int, const void*, std::size_t, std::size_t&) override { return EBADF; }
+    int Close(int) override { return 0; }
+    int GetSize(int, std::uint64_t& size) override {
+        size = m_bytes.size();
+        return 0;
+    }
+    int Lock(int, FileLockKind) override { return 0; }
+    int Truncate(int, std::uint64_t) override { return EBADF; }
+    int Sync(int) override { return 0; }
+    int GetMode(const char*, unsigned&) override { return ENOENT; }
+    int SetMode(int, unsigned) override { return EPERM; }
+    int Rename(const char*, const char*) override { return EPERM; }
+    int Unlink(const char*) override { return EPERM; }
+    int ResolvePath(const char*, std::string&) override { return ENOENT; }
+    int SyncDirectory(const char*) override { return 0; }
+
+private:
+    static constexpr int kFd = 3;
+    const std::vector<BYTE>& m_bytes;
+    std::size_t m_position = 0;
+};
+
+// Reads every byte of [p, p + n) so that the address sanitizer sees each one.
+unsigned Touch(const BYTE* p, std::size_t n) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += p[i];
+    return sum;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4)
+        return 0;
+    const std::size_t padding = ReadUInt32LE(data) % (1u << 20);
+    std::vector<BYTE> file(data + 4, data + size);
+    file.resize(file.size() + padding, 0);
+
+    MemoryFileSystem fileSystem(file);
+    ScopedFileSystem scope(fileSystem);
+    CTobrell01View view;
+    try {
+        view.LoadSpriteSheet();
+    } catch (const CFileException& e) {
+        Check(e.m_cause == CFileException::invalidFile);
+        return 0;
+    }
+
+    // Accepted: what the paint and the palette read lies inside the buffer.
+    Check(view.m_nSpriteFileLen == file.size());
+    Check(view.m_pSpriteInfo == view.m_pSpriteFile.get() + 14);
+    Check(view.m_hPalette != nullptr && view.m_hPalette->GetEntryCount() == 256);
+    const BYTE* bytes = view.m_pSpriteFile.get();
+    const BITMAPINFO* info = GetDibInfo(view.m_pSpriteInfo);
+    Check(IsDrawableDib(info));
+    unsigned sum = Touch(bytes, 14 + GetDibHeaderBytes(info));
+    sum += Touch(view.m_pSpriteInfo + (GetDibInfoSize(info) & 0xFFFF), 1024);
+    const BYTE* pixels = bytes + ReadUInt32LE(bytes + 10);
+    sum += Touch(pixels, std::max<std::size_t>(333 * 1252, GetDibPixelBytes(info)));
+    return int(sum & 0);
+}
