@@ -7,6 +7,7 @@
 #include "framework/Cp932.h"
 #include "framework/Ids.h"
 #include "game/CTobrell01View.h"
+#include "game/Commands.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <chrono>
@@ -88,9 +89,20 @@ CTobrell01View* FindView(const HeadlessBackend& backend) {
 
 } // namespace
 
-bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& error) {
-    HeadlessBackend backend(m_options.seed);
+struct GameSimulator::Program {
+    explicit Program(DWORD seed) : backend(seed) {}
+    HeadlessBackend backend;
     CTobrell01App app;
+    CTobrell01View* view = nullptr;
+};
+
+GameSimulator::GameSimulator(SimOptions options) : m_options(std::move(options)) {}
+
+GameSimulator::~GameSimulator() = default;
+
+bool GameSimulator::Start(std::string& error) {
+    m_program = std::make_unique<Program>(m_options.seed);
+    HeadlessBackend& backend = m_program->backend;
     // The boxes (start, verdict) are read and closed at once; the name dialog gets the name
     // typed and OK, or "匿名希望" without a name.
     backend.SetDialogResponder([this](const DialogTemplate& tmpl) {
@@ -106,58 +118,80 @@ bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& e
         }
         return answer;
     });
-    if (!app.Start(backend, GetAppResources(), {"radozu"})) {
+    if (!m_program->app.Start(backend, GetAppResources(), {"radozu"})) {
         error = backend.Boxes().empty() ? std::string("the program did not start")
                                         : Cp932ToUtf8(backend.Boxes().back().text.View());
         return false;
     }
-    CTobrell01View* view = FindView(backend);
-    if (view == nullptr) {
+    m_program->view = FindView(backend);
+    if (m_program->view == nullptr) {
         error = "the program has no play view";
         return false;
     }
+    CTobrell01View* view = m_program->view;
     backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
     if (m_options.arrows) {
         backend.Command(ID_ARROW_SHOW);
         backend.RunFor(0);
     }
+    return true;
+}
 
-    summary = SimSummary{};
-    const DWORD simulatedStart = backend.Now();
-    const auto realStart = std::chrono::steady_clock::now();
-    long long totalScore = 0;
+DWORD GameSimulator::GetSimulatedTime() const {
+    return m_program != nullptr ? m_program->backend.Now() : 0;
+}
+
+HeadlessBackend& GameSimulator::GetBackend() {
+    return m_program->backend;
+}
+
+CTobrell01View* GameSimulator::GetView() const {
+    return m_program != nullptr ? m_program->view : nullptr;
+}
+
+void GameSimulator::PlayGame(int game, std::ostream& trace, SimSummary& summary) {
+    HeadlessBackend& backend = m_program->backend;
+    CTobrell01View* view = m_program->view;
     SimOptions perGame = m_options;
-    for (int game = 1; game <= m_options.games; ++game) {
-        perGame.seed = m_options.seed + DWORD(game); // each game's human errs differently
-        Player player(perGame, backend, *view);
-        backend.Command(ID_FILE_NEW);
-        backend.RunUntil([&] { return player.Playing() && !backend.IsInvalid(view->m_hWnd); },
-                         kWaitMs);
-        while (player.Playing()) {
-            const LONG command = view->m_nCommand;
-            const LONG deadline = view->m_nTicksPerCommand;
-            const std::string text = Cp932ToUtf8(view->GetDocument()->m_strCommandText.View());
-            const LONG score = view->m_nScore;
-            player.Answer();
-            backend.RunUntil([&] { return view->m_nScore != score || !player.Playing(); }, kWaitMs);
-            ++summary.commands;
-            if (m_options.trace)
-                trace << game << '\t' << command << '\t' << deadline << '\t' << view->m_nScore
-                      << '\t' << text << '\n';
-            if (player.Playing())
-                backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
-        }
-        // The end of the game has run inside the failed tick; let its last paint happen.
-        backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
-        ++summary.games;
-        totalScore += view->m_nScore;
-        if (view->m_nScore > summary.best)
-            summary.best = view->m_nScore;
+    perGame.seed = m_options.seed + DWORD(game); // each game's human errs differently
+    Player player(perGame, backend, *view);
+    backend.Command(ID_FILE_NEW);
+    backend.RunFor(0);
+    backend.RunUntil([&] { return player.Playing() && !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
+    while (player.Playing()) {
+        const LONG command = view->m_nCommand;
+        const LONG deadline = view->m_nTicksPerCommand;
+        const LONG score = view->m_nScore;
+        player.Answer();
+        backend.RunUntil([&] { return view->m_nScore != score || !player.Playing(); }, kWaitMs);
+        ++summary.commands;
+        if (m_options.trace)
+            trace << game << '\t' << command << '\t' << deadline << '\t' << view->m_nScore << '\t'
+                  << Cp932ToUtf8(GetCommandInfo(command).pszText) << '\n';
+        if (player.Playing())
+            backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
     }
+    // The end of the game has run inside the failed tick; let its last paint happen.
+    backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
+    ++summary.games;
+    m_totalScore += view->m_nScore;
+    if (view->m_nScore > summary.best)
+        summary.best = view->m_nScore;
+    summary.meanScore = double(m_totalScore) / summary.games;
+}
+
+bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& error) {
+    if (!Start(error))
+        return false;
+    summary = SimSummary{};
+    m_totalScore = 0;
+    const DWORD simulatedStart = GetSimulatedTime();
+    const auto realStart = std::chrono::steady_clock::now();
+    for (int game = 1; game <= m_options.games; ++game)
+        PlayGame(game, trace, summary);
     summary.realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-    summary.simulatedSeconds = double(backend.Now() - simulatedStart) / 1000.0;
-    summary.meanScore = summary.games > 0 ? double(totalScore) / summary.games : 0.0;
+    summary.simulatedSeconds = double(GetSimulatedTime() - simulatedStart) / 1000.0;
     return true;
 }
 

@@ -9,8 +9,12 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+
+class HeadlessBackend;
+class CTobrell01View;
 
 enum class SimPlayer {
     Obey,  // always brings the flags to the required state at once
@@ -44,14 +48,30 @@ struct SimSummary {
 
 class GameSimulator {
 public:
-    explicit GameSimulator(SimOptions options) : m_options(std::move(options)) {}
+    explicit GameSimulator(SimOptions options);
+    ~GameSimulator();
+    GameSimulator(const GameSimulator&) = delete;
+    GameSimulator& operator=(const GameSimulator&) = delete;
 
     // Starts the program and plays the games. Returns false, with the reason in error, when the
     // program does not start (the framework's box text, in UTF-8).
     bool Run(std::ostream& trace, SimSummary& summary, std::string& error);
 
+    // The same in steps, for benchmarks: Start once, then one PlayGame per game (numbered from
+    // 1), which adds the game to summary (all but the real time).
+    bool Start(std::string& error);
+    void PlayGame(int game, std::ostream& trace, SimSummary& summary);
+    // Virtual milliseconds since the program started.
+    DWORD GetSimulatedTime() const;
+    // The started program's backend and play view (after a successful Start).
+    HeadlessBackend& GetBackend();
+    CTobrell01View* GetView() const;
+
 private:
+    struct Program;
     SimOptions m_options;
+    std::unique_ptr<Program> m_program;
+    long long m_totalScore = 0;
 };
 
 // The summary as one line.

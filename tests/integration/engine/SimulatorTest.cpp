@@ -1,0 +1,181 @@
+// radozu-sim: its players, its trace and summary, and its command line.
+
+#include "framework/Cp932.h"
+#include "game/Commands.h"
+#include "tests/support/GameHarness.h"
+#include "tools/radozu-sim/GameSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TraceLine {
+    int game;
+    LONG command;
+    LONG deadline;
+    LONG score;
+    std::string text;
+};
+
+std::vector<TraceLine> ParseTrace(const std::string& trace) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        TraceLine t;
+        std::istringstream fields(line);
+        std::string field;
+        std::getline(fields, field, '\t');
+        t.game = std::stoi(field);
+        std::getline(fields, field, '\t');
+        t.command = std::stoi(field);
+        std::getline(fields, field, '\t');
+        t.deadline = std::stoi(field);
+        std::getline(fields, field, '\t');
+        t.score = std::stoi(field);
+        std::getline(fields, t.text);
+        lines.push_back(t);
+    }
+    return lines;
+}
+
+// With both flags down all game long, a game passes exactly the commands that ask for a lowered
+// flag and ends at the first that asks for a raised one.
+void ExpectOnlyLoweringCommandsPass(const std::vector<TraceLine>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size() || lines[i + 1].game != lines[i].game;
+        const LONG c = lines[i].command;
+        if (last)
+            EXPECT_TRUE(c == 1 || c == 5) << i;
+        else
+            EXPECT_TRUE(c == 2 || c == 3 || c == 6 || c == 7) << i;
+    }
+}
+
+// A working directory with the sprite sheet and no program of the harness's own.
+GameHarness::Options DirectoryOnly() {
+    return GameHarness::Options{1000, GameHarness::Sprites::Fixture, false};
+}
+
+TEST(Simulator, ObeyingPlayerMissesAfterTheLimitAndTypesTheName) {
+    GameHarness dir(DirectoryOnly());
+    SimOptions options;
+    options.games = 3;
+    options.limit = 5;
+    options.trace = true;
+    options.name = Utf8ToCp932("テスト");
+    GameSimulator simulator(options);
+    std::ostringstream trace;
+    SimSummary summary;
+    std::string error;
+    ASSERT_TRUE(simulator.Run(trace, summary, error)) << error;
+    EXPECT_EQ(summary.games, 3);
+    EXPECT_EQ(summary.commands, 18);
+    EXPECT_EQ(summary.best, 5);
+    EXPECT_DOUBLE_EQ(summary.meanScore, 5.0);
+    EXPECT_GT(summary.simulatedSeconds, 3 * 6 * 0.8);
+
+    const std::vector<TraceLine> lines = ParseTrace(trace.str());
+    ASSERT_EQ(lines.size(), 18u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].game, int(i / 6) + 1);
+        EXPECT_EQ(lines[i].score, std::min<LONG>(LONG(i % 6) + 1, 5));
+        EXPECT_EQ(lines[i].deadline, 12);
+        EXPECT_EQ(lines[i].text, Cp932ToUtf8(GetCommandInfo(lines[i].command).pszText));
+    }
+    // The first game made the table under the typed name.
+    const std::vector<BYTE> file = dir.ReadFile("KELDOVAR.dat");
+    const std::string bytes(file.begin(), file.end());
+    EXPECT_NE(bytes.find("         5" + Utf8ToCp932("テスト") + '\0'), std::string::npos);
+
+    // The same seed plays the same games.
+    GameSimulator again(options);
+    std::ostringstream trace2;
+    ASSERT_TRUE(again.Run(trace2, summary, error));
+    EXPECT_EQ(trace2.str(), trace.str());
+}
+
+// Never moving, the player passes exactly the commands that ask for a lowered flag, until the
+// first that asks for a raised one.
+TEST(Simulator, IdlePlayerLosesAtTheFirstRaise) {
+    GameHarness dir(DirectoryOnly());
+    SimOptions options;
+    options.games = 20;
+    options.player = SimPlayer::Idle;
+    options.trace = true;
+    GameSimulator simulator(options);
+    std::ostringstream trace;
+    SimSummary summary;
+    std::string error;
+    ASSERT_TRUE(simulator.Run(trace, summary, error)) << error;
+    const std::vector<TraceLine> lines = ParseTrace(trace.str());
+    ASSERT_EQ(std::size_t(summary.commands), lines.size());
+    ExpectOnlyLoweringCommandsPass(lines);
+}
+
+// A quick human who never errs plays to the limit with the keys; one too slow for any deadline
+// never moves a flag in time.
+TEST(Simulator, HumanPlayerUsesTheKeysAndCanBeTooSlow) {
+    GameHarness dir(DirectoryOnly());
+    SimOptions quick;
+    quick.games = 5;
+    quick.player = SimPlayer::Human;
+    quick.reactionMs = 200;
+    quick.errors = 0.0;
+    quick.limit = 30;
+    SimSummary summary;
+    std::string error;
+    std::ostringstream trace;
+    ASSERT_TRUE(GameSimulator(quick).Run(trace, summary, error)) << error;
+    EXPECT_EQ(summary.best, 30);
+    EXPECT_DOUBLE_EQ(summary.meanScore, 30.0);
+
+    SimOptions slow = quick;
+    slow.reactionMs = 4000; // 2 to 6 s against deadlines of at most 1.2 s
+    slow.trace = true;
+    std::ostringstream slowTrace;
+    ASSERT_TRUE(GameSimulator(slow).Run(slowTrace, summary, error)) << error;
+    ExpectOnlyLoweringCommandsPass(ParseTrace(slowTrace.str()));
+}
+
+std::string RunSim(const std::string& arguments, int& status) {
+    const std::string command = std::string(RADOZU_SIM) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), int(buffer.size()), pipe) != nullptr)
+        out += buffer.data();
+    status = pclose(pipe);
+    return out;
+}
+
+TEST(Simulator, CommandLine) {
+    GameHarness dir(DirectoryOnly());
+    int status = 0;
+    std::string out = RunSim("--games=2 --limit 3 --seed 7 --arrows --trace", status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("\n2 games, 8 commands, best 3, mean 3.00, "), std::string::npos) << out;
+    EXPECT_NE(out.find(" commands per second\n"), std::string::npos) << out;
+    // With the arrows on, the second command of a game has 10 ticks.
+    EXPECT_EQ(ParseTrace(out.substr(0, out.rfind("2 games"))).at(1).deadline, 10);
+
+    out = RunSim("--player robot", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    out = RunSim("--frobnicate", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+
+    std::filesystem::remove(dir.Directory() / "KELDOVAR.DIB");
+    out = RunSim("--games 1", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"), std::string::npos) << out;
+}
+
+} // namespace
