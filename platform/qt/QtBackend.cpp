@@ -374,8 +374,8 @@ int QtBackend::RunMessageBox(WindowId owner, const CString& text, const CString&
     default:
         break;
     }
-    QMessageBox box(icon, DecodeText(caption), DecodeText(text), QMessageBox::Ok,
-                    TopLevelOf(owner));
+    QPointer<QWidget> ownerWidget = TopLevelOf(owner);
+    QMessageBox box(icon, DecodeText(caption), DecodeText(text), QMessageBox::Ok, ownerWidget);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -384,20 +384,28 @@ int QtBackend::RunMessageBox(WindowId owner, const CString& text, const CString&
     box.exec();
     Trace("box-close", QString::number(m_modalDepth));
     --m_modalDepth;
+    ActivateOwner(ownerWidget);
     // The only button is OK, and Esc on a box with only OK is OK as well.
     return IDOK;
 }
 
 int QtBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId owner) {
     CWinApp* app = AfxGetApp();
-    QtDialogHost host(dialog, tmpl, app != nullptr ? &app->GetResources() : nullptr,
-                      TopLevelOf(owner));
+    QPointer<QWidget> ownerWidget = TopLevelOf(owner);
+    QtDialogHost host(dialog, tmpl, app != nullptr ? &app->GetResources() : nullptr, ownerWidget);
     ++m_modalDepth;
     Trace("dialog-open", QString::number(tmpl.id));
     int result = host.Run();
     Trace("dialog-close", QString::number(result));
     --m_modalDepth;
+    ActivateOwner(ownerWidget);
     return result;
+}
+
+// The owner of a closed box is enabled again and takes the keyboard back, as it did before.
+void QtBackend::ActivateOwner(QWidget* owner) {
+    if (owner != nullptr && owner->isVisible() && !owner->isMinimized())
+        owner->activateWindow();
 }
 
 // ------------------------------------------------------------------------- menus and status bar
@@ -462,7 +470,9 @@ void QtBackend::SetCursor(HCURSOR cursor) {
 int QtBackend::RunMessageLoop() {
     if (m_quit)
         return m_exitCode;
+    m_loopRunning = true;
     int code = QApplication::exec();
+    m_loopRunning = false;
     return m_quit ? m_exitCode : code;
 }
 
@@ -470,7 +480,10 @@ void QtBackend::QuitMessageLoop(int exitCode) {
     m_quit = true;
     m_exitCode = exitCode;
     Trace("quit", QString::number(exitCode));
-    QCoreApplication::exit(exitCode);
+    // Outside the loop (a start-up that failed, a test) the next loop simply does not run;
+    // Qt's exit would also make every later modal loop return at once.
+    if (m_loopRunning)
+        QCoreApplication::exit(exitCode);
 }
 
 void QtBackend::PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {

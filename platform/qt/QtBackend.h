@@ -113,6 +113,7 @@ private:
     // Paints every view whose invalidation has not been painted yet.
     void FlushPaints();
     void UpdateIdleState();
+    void ActivateOwner(QWidget* owner);
     void Trace(const char* event, const QString& details = QString()) const;
 
     WindowId m_nextId = 1;
@@ -130,6 +131,7 @@ private:
     int m_beepCount = 0;
     int m_modalDepth = 0;
     bool m_firstPaintTraced = false;
+    bool m_loopRunning = false;
     bool m_quit = false;
     int m_exitCode = 0;
 };
