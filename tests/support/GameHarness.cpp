@@ -3,7 +3,6 @@
 #include "app/AppResources.h"
 #include "framework/Ids.h"
 #include "tests/support/SpriteFixture.h"
-#include "tools/dib/DibFile.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +54,10 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::WriteFile(const char* name, std::span<const BYTE> bytes) const {
-    WriteFileBytes(m_directory / name, bytes);
+    std::ofstream out(m_directory / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.good())
+        ADD_FAILURE() << "cannot write " << name;
 }
 
 std::vector<BYTE> GameHarness::ReadFile(const char* name) const {

@@ -7,12 +7,12 @@
 #include "framework/gdi/CPaletteObject.h"
 #include "game/CTobrell01View.h"
 #include "tests/support/SpriteFixture.h"
-#include "tools/dib/DibFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,7 +63,11 @@ protected:
         return outcome;
     }
 
-    void WriteSheet(const Bytes& bytes) { WriteFileBytes(m_directory / "KELDOVAR.DIB", bytes); }
+    void WriteSheet(const Bytes& bytes) {
+        std::ofstream out(m_directory / "KELDOVAR.DIB", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ASSERT_TRUE(out.good());
+    }
 
     std::filesystem::path m_previous;
     std::filesystem::path m_directory;
