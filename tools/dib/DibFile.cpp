@@ -87,7 +87,9 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const BYTE> byt
     if (file == nullptr) {
         throw std::runtime_error("cannot open " + path.string() + " for writing");
     }
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    // fwrite may not be handed the null pointer of an empty span.
+    const std::size_t written =
+        bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
     const bool closed = std::fclose(file) == 0;
     if (written != bytes.size() || !closed) {
         throw std::runtime_error("cannot write " + path.string());
