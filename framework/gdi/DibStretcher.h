@@ -10,6 +10,11 @@
 // else is left untouched. A source rectangle that reaches past the bitmap therefore draws
 // exactly the part of the full stretch that shows bitmap pixels. Smooth sampling never reaches
 // outside the source rectangle, so a frame of a sprite sheet never bleeds into its neighbour.
+//
+// The smooth filter is separable: each source row the destination needs is filtered across
+// once (its colours looked up once), kept in a small ring, and destination rows blend the rows
+// of the ring. The inner loops use AVX2 where the processor has it; a scalar twin computes the
+// same integers everywhere else.
 
 #include "framework/Types.h"
 #include "framework/gdi/Dib.h"
@@ -38,6 +43,10 @@ public:
     int Stretch(Surface& target, const Rectangles& rects, const BYTE* bits, const BITMAPINFO* info,
                 Filter filter);
 
+    // Test seam: false makes every stretch take the scalar loops, to compare them with the
+    // SIMD ones.
+    static void SetSimdEnabledForTesting(bool enabled);
+
     // Fixed-point scale of the filter weights: each destination pixel's weights sum to this.
     static constexpr int WeightOne = 1 << 14;
 
@@ -58,18 +67,29 @@ private:
 
     void DrawNearest(Surface& target, const BYTE* bits, std::size_t stride, int height);
     void DrawSmooth(Surface& target, const BYTE* bits, std::size_t stride, int height);
-    // Fills m_rows' slot for one source row (top-down index) with the horizontally filtered row.
+    void PrepareColumns();
+    // Filters one source row across into a row of the intermediate format.
     void FilterRow(const BYTE* sourceRow, std::int16_t* out);
+    const std::int16_t* GetFilteredRow(int row, const BYTE* bits, std::size_t stride, int height);
 
     std::uint32_t m_lut[256] = {};
     Axis m_x;
     Axis m_y;
-    std::vector<std::int32_t> m_pairWeights;    // per drawn column: w0 | w1 << 16 (two-tap axes)
+    bool m_bTwoTapColumns = false;
+    int m_nPaddedCount = 0;                     // m_x.count rounded up to whole groups of 8
+    std::vector<int> m_pairIndex;               // per padded column: its pair in m_pairs
+    bool m_bWindowed = false;                   // every group's pairs lie in 8 source pixels
+    std::vector<int> m_groupBase;               // per group: its first column's pair
+    std::vector<int> m_windowIndex;             // per padded column: pair minus its group's base
+    std::vector<std::int32_t> m_pairWeights;    // per padded column, in group order: w0 | w1 << 16
     std::vector<std::uint32_t> m_rgbRow;        // one source row in colours, plus one spare pixel
     std::vector<std::int16_t> m_pairs;          // per source pixel: channels of it and its right
-    std::vector<std::int16_t> m_rows;           // ring of horizontally filtered rows
+    std::vector<std::int16_t> m_rows;           // ring of filtered rows
     std::vector<int> m_rowTags;                 // source row held by each ring slot, -1 for none
+    std::vector<std::int16_t> m_diff;           // second row minus first of the current pair
+    int m_nDiffRow = -1;                        // first row of the pair m_diff holds
     std::vector<const std::int16_t*> m_rowList; // the rows of one multi-tap destination row
+    std::vector<std::uint32_t> m_line;          // a finished row on its way to the surface
     int m_nRgbFirst = 0;                        // source column of m_rgbRow[0]
     int m_nRgbCount = 0;
 };

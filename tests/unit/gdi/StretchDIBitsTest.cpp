@@ -1,4 +1,5 @@
 #include "framework/gdi/CDC.h"
+#include "framework/gdi/DibStretcher.h"
 #include "tests/unit/gdi/GdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +310,25 @@ TEST(StretchDIBits, RepeatedStretchesGiveTheSameResult) {
     Surface again(20, 15, Sentinel);
     Draw(again, dib, {0, 0, 20, 15, 0, 0, 9, 7}, HALFTONE);
     EXPECT_TRUE(SameSurface(first, again));
+}
+
+TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
+    const TestDib dib(PseudoRandomImage(40, 30, 9));
+    const Blit blits[] = {
+        {0, 0, 83, 61, 3, 2, 30, 25},    // enlarge about 2.8 x 2.4
+        {-5, 3, 45, 33, 1, 1, 40, 29},   // slight enlargement, cut on the left
+        {2, 0, 17, 9, 0, 0, 40, 30},     // shrink
+        {0, 0, 80, 15, 10, 5, 20, 30},   // enlarge across, shrink down
+        {0, 0, 41, 64, 0, 0, 40, 16},    // barely wider, four times higher
+        {0, 0, 120, 90, 35, 20, 10, 15}, // a corner of the bitmap, large
+    };
+    for (const Blit& b : blits) {
+        Surface fast(100, 70, Sentinel);
+        Draw(fast, dib, b, HALFTONE);
+        DibStretcher::SetSimdEnabledForTesting(false);
+        Surface plain(100, 70, Sentinel);
+        Draw(plain, dib, b, HALFTONE);
+        DibStretcher::SetSimdEnabledForTesting(true);
+        EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
+    }
 }
