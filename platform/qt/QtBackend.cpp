@@ -15,6 +15,7 @@
 #include "platform/qt/QtTrace.h"
 #include "platform/qt/QtViewWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -259,9 +260,14 @@ void QtBackend::ShowWindow(WindowId id, int showCommand) {
         break;
     case SW_RESTORE:
         widget->showNormal();
+        widget->activateWindow();
         break;
     default:
+        // Showing a window normally also makes it the active one, which gets the keyboard and
+        // its shortcuts (without a window manager nothing else would).
         widget->show();
+        if (widget->isWindow())
+            widget->activateWindow();
         break;
     }
     Trace("show", QString::number(id));
@@ -309,8 +315,16 @@ void QtBackend::EndPaint(WindowId id) {
         return;
     Trace("paint-end", QString::number(id));
     if (!m_firstPaintTraced) {
+        // Where the view is on the screen, for the measuring script's screenshots.
         m_firstPaintTraced = true;
-        Trace("first-paint", QString::number(id));
+        QWidget* view = GetViewWidget(id);
+        QPoint at = view->mapToGlobal(QPoint(0, 0));
+        Trace("first-paint", QStringLiteral("%1 %2 %3 %4 %5")
+                                 .arg(id)
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(view->width())
+                                 .arg(view->height()));
     }
 }
 
@@ -378,6 +392,9 @@ int QtBackend::RunMessageBox(WindowId owner, const CString& text, const CString&
     QMessageBox box(icon, DecodeText(caption), DecodeText(text), QMessageBox::Ok, ownerWidget);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
+    // A plain OK button, without the picture some styles put on it.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     ++m_modalDepth;
     Trace("box-open", box.text());

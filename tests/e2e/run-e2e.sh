@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop program in a real X server.
+#
+#   run-e2e.sh <radozu> <make-sprites> <output directory>
+#
+# Run 1, in a fresh directory holding only the generated sprite sheet: an empty KELDOVAR.dat
+# appears, the window shows the resting pose, Ctrl+A starts a game, Enter closes the prompt, the
+# game is left to run until it ends (started again until one ends with a score that makes the
+# table), the name "AB" is entered, the file then holds exactly the table's bytes, and Ctrl+X
+# ends the program with code 0. Run 2, without the sprite sheet: the failure box is the only
+# thing shown and the program ends with a failure code. The program's timestamp log (RADOZU_TRACE)
+# says when boxes and dialogs open; the screenshots are kept in the output directory.
+set -euo pipefail
+
+radozu=$(realpath "$1")
+make_sprites=$(realpath "$2")
+out=$3
+
+for tool in Xvfb xdotool import convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "e2e: $tool is not installed; skipping"
+        exit 77
+    fi
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+out=$(realpath "$out")
+
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    exit 1
+}
+
+# ---------------------------------------------------------------- the X server
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out/display.txt" 2>"$out/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$out/display.txt" ] && break
+    sleep 0.05
+done
+[ -s "$out/display.txt" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$out/display.txt")"
+# No window manager: the keyboard goes where the program puts the focus.
+
+trace=""
+shot() { import -window root "$out/$1.png"; }
+
+# wait_for EVENT COUNT SECONDS: until the trace holds COUNT lines of EVENT.
+wait_for() {
+    local event=$1 count=$2 seconds=$3 i
+    for ((i = 0; i < seconds * 20; ++i)); do
+        if [ "$(awk -v e="$event" '$3 == e' "$trace" 2>/dev/null | wc -l)" -ge "$count" ]; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "no $event (#$count) within ${seconds}s; trace: $trace"
+}
+count_of() { awk -v e="$1" '$3 == e' "$trace" | wc -l; }
+# The details of the last EVENT line.
+last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
+
+# ---------------------------------------------------------------- run 1: a whole game
+run1="$out/run1"
+mkdir -p "$run1"
+"$make_sprites" "$run1/KELDOVAR.DIB" >/dev/null
+trace="$run1/trace.txt"
+(cd "$run1" && RADOZU_TRACE="$trace" exec "$radozu" >"$run1/stdout.txt" 2>"$run1/stderr.txt") &
+app=$!
+pids+=($app)
+wait_for first-paint 1 20
+sleep 0.3
+
+[ -f "$run1/KELDOVAR.dat" ] || fail "KELDOVAR.dat was not created"
+[ "$(stat -c %s "$run1/KELDOVAR.dat")" -eq 0 ] || fail "KELDOVAR.dat is not empty at start"
+shot 01-idle
+
+# The view shows the resting pose: of the five poses, stretched to the view's size, pose 1 is
+# the one closest to what the view shows.
+read -r _ vx vy vw vh <<<"$(last_details first-paint)"
+convert "$out/01-idle.png" -crop "${vw}x${vh}+${vx}+${vy}" +repage "$out/view-idle.png"
+best=0
+best_error=2
+for pose in 1 2 3 4 5; do
+    convert "bmp:$run1/KELDOVAR.DIB" -crop "250x333+$(((pose - 1) * 250))+0" +repage \
+        -filter Triangle -resize "${vw}x${vh}!" "$out/pose$pose.png"
+    # compare exits with 1 when the pictures differ at all; its figure is what counts.
+    error=$({ compare -metric RMSE "$out/view-idle.png" "$out/pose$pose.png" null: 2>&1 || true; } |
+        sed -n 's/.*(\(.*\)).*/\1/p')
+    echo "pose $pose: RMSE $error"
+    if awk -v a="$error" -v b="$best_error" 'BEGIN { exit !(a < b) }'; then
+        best=$pose
+        best_error=$error
+    fi
+done
+[ "$best" -eq 1 ] || fail "the view shows pose $best, not the resting pose"
+awk -v a="$best_error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($best_error)"
+
+score=0
+for attempt in $(seq 12); do
+    boxes=$(count_of box-open)
+    xdotool key ctrl+a
+    wait_for box-open $((boxes + 1)) 10
+    details=$(last_details box-open)
+    [ "$details" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$details'"
+    [ "$attempt" -eq 1 ] && shot 02-get-ready
+    xdotool key Return
+    wait_for box-close $((boxes + 1)) 10
+    # Nobody moves the flags; the game ends at the first command that wants one raised.
+    sleep 0.5
+    [ "$attempt" -eq 1 ] && shot 03-playing
+    wait_for box-open $((boxes + 2)) 120
+    verdict=$(last_details box-open)
+    shot "04-verdict-$attempt"
+    case "$verdict" in
+    "Score："*) ;;
+    *) fail "the verdict reads '$verdict'" ;;
+    esac
+    score=${verdict#Score：}
+    score=${score%%\\n*}
+    echo "game $attempt: score $score"
+    dialogs=$(count_of dialog-open)
+    xdotool key Return
+    wait_for box-close $((boxes + 2)) 10
+    if [ "$score" -gt 0 ]; then
+        wait_for dialog-open $((dialogs + 1)) 10
+        [ "$(last_details dialog-open)" = "142" ] || fail "not the name dialog"
+        # The focus starts on OK; Tab, Tab reaches the name field.
+        xdotool key Tab Tab
+        xdotool type --delay 50 AB
+        sleep 0.3
+        shot 05-name
+        xdotool key Return
+        wait_for dialog-close $((dialogs + 1)) 10
+        [ "$(last_details dialog-close)" = "1" ] || fail "the name dialog did not end with OK"
+        break
+    fi
+    sleep 0.3
+done
+[ "$score" -gt 0 ] || fail "no game made the table in 12 attempts"
+sleep 0.5
+shot 06-after-game
+
+# The table: marker, then each entry's score right-aligned in ten characters and its name with
+# a zero byte; the other four entries are empty.
+{
+    printf 'q%10dAB\0' "$score"
+    for _ in 1 2 3 4; do printf '%10d\0' 0; done
+} >"$out/expected.dat"
+cmp "$out/expected.dat" "$run1/KELDOVAR.dat" || fail "KELDOVAR.dat does not hold the expected bytes"
+
+xdotool key ctrl+x
+code=0
+wait "$app" || code=$?
+[ "$code" -eq 0 ] || fail "the program ended with code $code after Ctrl+X"
+
+# ---------------------------------------------------------------- run 2: no sprite sheet
+run2="$out/run2"
+mkdir -p "$run2"
+trace="$run2/trace.txt"
+(cd "$run2" && RADOZU_TRACE="$trace" exec "$radozu" >"$run2/stdout.txt" 2>"$run2/stderr.txt") &
+app=$!
+pids+=($app)
+wait_for box-open 1 20
+sleep 0.3
+shot 07-start-failure
+[ "$(last_details box-open)" = "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。" ] ||
+    fail "the failure box reads '$(last_details box-open)'"
+[ "$(count_of show)" -eq 0 ] || fail "the main window was shown"
+[ "$(count_of first-paint)" -eq 0 ] || fail "something was painted"
+xdotool key Return
+code=0
+wait "$app" || code=$?
+[ "$code" -ne 0 ] || fail "the failed start ended with code 0"
+[ "$(count_of box-open)" -eq 1 ] || fail "more than one box"
+
+echo "e2e: passed (score $score; screenshots in $out)"
