@@ -108,3 +108,30 @@ TEST(FloodFill, ALargeWindingRegionNeedsNoRecursion) {
     }
     EXPECT_EQ(s.GetPixel(5, 1), Boundary);
 }
+
+TEST(FloodFill, AnOutlineOfAThreePixelPenHoldsTheFill) {
+    // An arrow outline with slanted head edges, as the hint draws it over a 250 x 333 picture.
+    Surface s(250, 333, Paper);
+    CDC dc(s);
+    CPen pen(PS_SOLID, 3, Boundary);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(62, 199);
+    for (const CPoint p : {CPoint(62, 133), CPoint(37, 133), CPoint(75, 99), CPoint(112, 133),
+                           CPoint(87, 133), CPoint(87, 199), CPoint(62, 199)})
+        dc.LineTo(p);
+    dc.SelectObject(oldPen);
+    CBrush brush(Fill);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    EXPECT_TRUE(dc.FloodFill(75, 166, Boundary));
+    dc.SelectObject(oldBrush);
+    int filled = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.GetPixel(x, y) == Fill) {
+                ++filled;
+                ASSERT_TRUE(x > 36 && x < 113 && y > 98 && y < 200) << x << "," << y;
+            }
+    EXPECT_GT(filled, 20 * 60 + 1000);    // the shaft and most of the head
+    EXPECT_EQ(s.GetPixel(75, 105), Fill); // near the tip
+    EXPECT_EQ(s.GetPixel(45, 160), Paper);
+}
