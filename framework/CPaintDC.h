@@ -7,6 +7,7 @@
 #include "framework/gdi/Surface.h"
 
 class CWnd;
+struct PaintTarget;
 
 class CPaintDC : public CDC {
 public:
@@ -18,7 +19,13 @@ public:
     // The colour the background is erased with (the system window colour).
     static constexpr COLORREF WindowColor = RGB(255, 255, 255);
 
+    // TRUE when this paint began by erasing the surface: whatever the window showed is gone,
+    // so the paint must draw all of it.
+    BOOL IsBackgroundErased() const { return m_bErased ? TRUE : FALSE; }
+
 private:
-    static Surface& TargetOf(CWnd* pWnd, bool& erased);
+    CPaintDC(CWnd* pWnd, const PaintTarget& target);
+    static Surface& Prepare(const PaintTarget& target);
     CWnd* m_pWnd;
+    bool m_bErased = false;
 };

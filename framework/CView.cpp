@@ -84,9 +84,7 @@ Surface& EmptySurface() {
 }
 } // namespace
 
-Surface& CPaintDC::TargetOf(CWnd* pWnd, bool& erased) {
-    PaintTarget target = pWnd->GetBackend().BeginPaint(pWnd->m_hWnd);
-    erased = target.erase;
+Surface& CPaintDC::Prepare(const PaintTarget& target) {
     if (target.surface == nullptr)
         return EmptySurface();
     if (target.erase)
@@ -94,12 +92,10 @@ Surface& CPaintDC::TargetOf(CWnd* pWnd, bool& erased) {
     return *target.surface;
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd)
-    : CDC([&]() -> Surface& {
-          bool erased = false;
-          return TargetOf(pWnd, erased);
-      }()),
-      m_pWnd(pWnd) {}
+CPaintDC::CPaintDC(CWnd* pWnd) : CPaintDC(pWnd, pWnd->GetBackend().BeginPaint(pWnd->m_hWnd)) {}
+
+CPaintDC::CPaintDC(CWnd* pWnd, const PaintTarget& target)
+    : CDC(Prepare(target)), m_pWnd(pWnd), m_bErased(target.erase) {}
 
 CPaintDC::~CPaintDC() {
     if (m_pWnd->m_hWnd != 0)

@@ -9,11 +9,14 @@
 #include "game/CTobrell01View.h"
 #include "game/Commands.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tools/make-sprites/PngPreview.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ostream>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,16 @@ CTobrell01View* FindView(const HeadlessBackend& backend) {
 
 } // namespace
 
+// What the snapshot has seen: a command is shown by the first paint during a game after the
+// game began or the score changed (each command of a game comes with a score of its own).
+struct GameSimulator::Snapshot {
+    long long shownCommands = 0;
+    bool wasPlaying = false;
+    LONG lastScore = 0;
+    bool written = false;
+    std::string error;
+};
+
 struct GameSimulator::Program {
     explicit Program(DWORD seed) : backend(seed) {}
     HeadlessBackend backend;
@@ -103,6 +116,14 @@ GameSimulator::~GameSimulator() = default;
 bool GameSimulator::Start(std::string& error) {
     m_program = std::make_unique<Program>(m_options.seed);
     HeadlessBackend& backend = m_program->backend;
+    backend.SetDefaultViewSize(m_options.viewWidth, m_options.viewHeight);
+    if (m_options.snapshot) {
+        m_snapshot = std::make_unique<Snapshot>();
+        backend.SetPaintObserver([this](WindowId id) {
+            if (m_program->view != nullptr && id == m_program->view->m_hWnd)
+                ObservePaint();
+        });
+    }
     // The boxes (start, verdict) are read and closed at once; the name dialog gets the name
     // typed and OK, or "匿名希望" without a name.
     backend.SetDialogResponder([this](const DialogTemplate& tmpl) {
@@ -135,6 +156,49 @@ bool GameSimulator::Start(std::string& error) {
         backend.RunFor(0);
     }
     return true;
+}
+
+void GameSimulator::ObservePaint() {
+    const CTobrell01View& view = *m_program->view;
+    Snapshot& snap = *m_snapshot;
+    const bool playing = view.m_nGameState == GAME_PLAYING;
+    if (playing && (!snap.wasPlaying || view.m_nScore != snap.lastScore))
+        ++snap.shownCommands;
+    snap.wasPlaying = playing;
+    snap.lastScore = view.m_nScore;
+    if (!playing || snap.written || !snap.error.empty() ||
+        snap.shownCommands != m_options.snapshotAt)
+        return;
+    const Surface* surface = m_program->backend.GetSurface(view.m_hWnd);
+    std::vector<Rgb> pixels;
+    pixels.reserve(std::size_t(surface->Width()) * std::size_t(surface->Height()));
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x) {
+            const COLORREF c = surface->GetPixel(x, y);
+            pixels.push_back(Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
+    // This runs at the end of a paint, where nothing may be thrown: a failure is kept for the
+    // report at the end of the run.
+    try {
+        WritePngPreview(*m_options.snapshot, surface->Width(), surface->Height(), pixels);
+        snap.written = true;
+    } catch (const std::exception& e) {
+        snap.error = e.what();
+    }
+}
+
+bool GameSimulator::GetSnapshotResult(std::string& error) const {
+    if (m_snapshot == nullptr) {
+        error = "no snapshot was asked for";
+        return false;
+    }
+    if (m_snapshot->written)
+        return true;
+    error = !m_snapshot->error.empty() ? m_snapshot->error
+                                       : "command " + std::to_string(m_options.snapshotAt) +
+                                             " was never shown (the run showed " +
+                                             std::to_string(m_snapshot->shownCommands) + ")";
+    return false;
 }
 
 DWORD GameSimulator::GetSimulatedTime() const {

@@ -32,6 +32,10 @@ struct SimOptions {
     bool arrows = false;             // the arrow hint on from the start
     std::optional<std::string> name; // typed into the name dialog (code page 932)
     bool trace = false;              // one line per command on the output
+    int viewWidth = 250;             // the play view's client size
+    int viewHeight = 333;
+    std::optional<std::string> snapshot; // a PNG of the view after the paint that shows...
+    long long snapshotAt = 1;            // ...this command of the run (1: the first one)
 };
 
 struct SimSummary {
@@ -67,9 +71,17 @@ public:
     HeadlessBackend& GetBackend();
     CTobrell01View* GetView() const;
 
+    // With SimOptions::snapshot: true once the picture is written; false, with the reason in
+    // error, when it could not be written or that command was never shown.
+    bool GetSnapshotResult(std::string& error) const;
+
 private:
     struct Program;
+    struct Snapshot;
+    // Called after every paint of the view: counts the commands shown and writes the picture.
+    void ObservePaint();
     SimOptions m_options;
+    std::unique_ptr<Snapshot> m_snapshot; // outlives the program, whose paints it watches
     std::unique_ptr<Program> m_program;
     long long m_totalScore = 0;
 };

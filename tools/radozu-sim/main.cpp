@@ -1,7 +1,8 @@
 // radozu-sim: plays games of radozu without a screen and reports them.
 //
 //   radozu-sim [--games N] [--seed S] [--player obey|idle|human] [--reaction MS] [--errors P]
-//              [--limit N] [--arrows] [--name TEXT] [--trace]
+//              [--limit N] [--arrows] [--name TEXT] [--trace] [--size WxH]
+//              [--snapshot FILE [--snapshot-at N]]
 //
 // It runs in the current directory, which must hold KELDOVAR.DIB; KELDOVAR.dat there is read
 // (made when missing) and rewritten after every ranked game, as the game itself does.
@@ -31,6 +32,10 @@ constexpr const char kUsage[] =
     "                     without it the player presses the anonymous button\n"
     "  --trace            one line per command: game, command, deadline in ticks, score after\n"
     "                     it, command text (tab-separated)\n"
+    "  --size WxH         the play view's client size in pixels (default 250x333)\n"
+    "  --snapshot FILE    writes the view as a PNG after the paint that shows the first\n"
+    "                     command of the first game\n"
+    "  --snapshot-at N    ...after the paint that shows the run's command N instead\n"
     "Prints one summary line: games, commands (every command whose deadline came), best and\n"
     "mean score, simulated seconds and commands per second of real time.\n";
 
@@ -58,10 +63,20 @@ double ParseProbability(const std::string& option, const std::string& value) {
     return v;
 }
 
+// "WxH", each side from 0 to 16384 pixels.
+void ParseSize(const std::string& option, const std::string& value, SimOptions& options) {
+    const std::size_t x = value.find('x');
+    if (x == std::string::npos)
+        Fail(option + " needs a size written WxH, such as 800x1066, not \"" + value + "\"");
+    options.viewWidth = int(ParseInteger(option + " (width)", value.substr(0, x), 0, 16384));
+    options.viewHeight = int(ParseInteger(option + " (height)", value.substr(x + 1), 0, 16384));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     SimOptions options;
+    bool snapshotAtGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::string value;
@@ -104,6 +119,13 @@ int main(int argc, char** argv) {
             options.name = Utf8ToCp932(next());
         } else if (option == "--trace" && !hasValue) {
             options.trace = true;
+        } else if (option == "--size") {
+            ParseSize(option, next(), options);
+        } else if (option == "--snapshot") {
+            options.snapshot = next();
+        } else if (option == "--snapshot-at") {
+            options.snapshotAt = ParseInteger(option, next(), 1, 2000000000);
+            snapshotAtGiven = true;
         } else if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -111,6 +133,10 @@ int main(int argc, char** argv) {
             Fail("unknown option \"" + option + "\"");
         }
     }
+    if (snapshotAtGiven && !options.snapshot)
+        Fail("--snapshot-at needs --snapshot FILE");
+    if (options.snapshot && (options.viewWidth == 0 || options.viewHeight == 0))
+        Fail("--snapshot needs a view of at least 1x1 pixels");
     if (options.player == SimPlayer::Obey && !options.limit)
         options.limit = 100; // the obeying player would otherwise play to the score cap
 
@@ -122,5 +148,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << FormatSimSummary(summary) << std::endl;
+    if (options.snapshot && !simulator.GetSnapshotResult(error)) {
+        std::fprintf(stderr, "radozu-sim: no snapshot: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -310,7 +310,8 @@ TEST(GameLoop, EveryTimerMessageIsATick) {
 }
 
 // An obeyed command asks for a partial paint without erasing and a beep; the paint clears
-// both. Outside a game a paint leaves them pending.
+// both. Outside a game a paint leaves them pending (a paint that erases is always a full one,
+// so the pending partial paint is kept only by a paint without erasing).
 TEST(GameLoop, EachCommandBeepsThroughItsPartialPaint) {
     GameHarness h;
     ASSERT_TRUE(h.StartGame());
@@ -331,7 +332,7 @@ TEST(GameLoop, EachCommandBeepsThroughItsPartialPaint) {
     const std::size_t beeps = h.Backend().Beeps().size();
     view->m_bBeep = 1;
     view->m_bPartialPaint = 1;
-    view->Invalidate(TRUE);
+    view->Invalidate(FALSE);
     ASSERT_TRUE(h.RunUntilPainted());
     EXPECT_EQ(h.Backend().Beeps().size(), beeps);
     EXPECT_EQ(view->m_bBeep, 1);
