@@ -63,7 +63,8 @@ void QtViewWidget::ShowCursor(HCURSOR handle, const QCursor& cursor) {
 }
 
 void QtViewWidget::paintEvent(QPaintEvent*) {
-    if (m_invalid)
+    // A minimised window gets no paints: the invalidation waits for its return.
+    if (m_invalid && !window()->isMinimized())
         m_backend.PaintView(m_id);
     if (m_surface.Width() == 0 || m_surface.Height() == 0)
         return;

@@ -178,6 +178,7 @@ private slots:
     void paintsComeBetweenTicks_data();
     void paintsComeBetweenTicks();
     void boxKeepsTimersAndPaintsAndRefusesInput();
+    void minimisedWindowGetsNoPaints();
     void cursorPlanes();
     void lockIndicatorsFollowTheKeys();
 
@@ -383,6 +384,28 @@ void BackendTest::boxKeepsTimersAndPaintsAndRefusesInput() {
     QVERIFY2(ticksWhileOpen >= 5, qPrintable(QString::number(ticksWhileOpen)));
     QVERIFY2(paintsWhileOpen >= ticksWhileOpen - 1, qPrintable(QString::number(paintsWhileOpen)));
     QCOMPARE(m_backend->GetModalDepth(), 0);
+}
+
+void BackendTest::minimisedWindowGetsNoPaints() {
+    View()->m_bInvalidateOnTick = true;
+    {
+        AfxAppScope scope(m_app.get());
+        View()->SetTimer(1, 10);
+    }
+    FrameWidget()->showMinimized();
+    QTRY_VERIFY(FrameWidget()->isMinimized());
+    QCOMPARE(m_backend->IsMinimized(m_backend->FindWindow(WindowKind::View)), true);
+    int paints = View()->m_nPaints;
+    View()->m_log.clear();
+    QTest::qWait(150);
+    // The ticks go on; the paints they ask for wait.
+    QVERIFY(std::count(View()->m_log.begin(), View()->m_log.end(), "tick") >= 5);
+    QCOMPARE(View()->m_nPaints, paints);
+    QVERIFY(ViewWidget()->IsInvalid());
+    FrameWidget()->showNormal();
+    QTRY_VERIFY(View()->m_nPaints > paints);
+    AfxAppScope scope(m_app.get());
+    View()->KillTimer(1);
 }
 
 void BackendTest::cursorPlanes() {
