@@ -37,13 +37,18 @@ const ArrowPixels kCommand1 = {
     kRed};
 const ArrowPixels kCommand3 = {
     3, kCommand1.outline, {75, 166}, {{25, 199}, {125, 99}, {25, 99}, {125, 199}}, kRed};
-const ArrowPixels kCommand8 = {
-    8,
-    {{162, 133}, {162, 199}, {137, 199}, {175, 233}, {212, 199}, {187, 199}, {187, 133},
-     {162, 133}},
-    {175, 166},
-    {{125, 233}, {225, 133}, {125, 133}, {225, 233}},
-    kWhite};
+const ArrowPixels kCommand8 = {8,
+                               {{162, 133},
+                                {162, 199},
+                                {137, 199},
+                                {175, 233},
+                                {212, 199},
+                                {187, 199},
+                                {187, 133},
+                                {162, 133}},
+                               {175, 166},
+                               {{125, 233}, {225, 133}, {125, 133}, {225, 233}},
+                               kWhite};
 
 // The arrow drawn from its pixels with the tools it is made with: the 3-pixel outline, the
 // fill bounded by black, the 6-pixel cross.
@@ -117,6 +122,22 @@ TEST_F(ArrowOverlay, OutlineSeedAndCrossOfCommands1_3And8) {
     }
 }
 
+// The offset of a white arrow is added to each fraction before the multiplication: at a
+// width of 170, (0.4 + 0.3) x 170 truncates to 118 where 0.4 x 170 + 0.3 x 170 would give 119.
+TEST_F(ArrowOverlay, WhiteArrowOffsetIsAddedBeforeScaling) {
+    const ArrowPixels command5 = {
+        5,
+        {{110, 135}, {110, 90}, {93, 90}, {118, 67}, {144, 90}, {127, 90}, {127, 135}, {110, 135}},
+        {118, 113},
+        {},
+        kWhite};
+    const Surface s = Draw(5, 4, FALSE, 170, 226);
+    Surface expected(170, 226, kPaper);
+    CDC dc(expected);
+    DrawReferenceArrow(dc, command5);
+    EXPECT_EQ(FirstDifference(s, expected), "");
+}
+
 // Every command: its side, colour, direction and cross, seen at characteristic pixels.
 TEST_F(ArrowOverlay, EachCommandHasItsSideColourDirectionAndCross) {
     struct Case {
@@ -126,9 +147,9 @@ TEST_F(ArrowOverlay, EachCommandHasItsSideColourDirectionAndCross) {
         bool cross;
     };
     const Case cases[] = {
-        {1, 75, 99, kRed, false},    {2, 75, 233, kRed, false},   {3, 75, 99, kRed, true},
-        {4, 75, 233, kRed, true},    {5, 175, 99, kWhite, false}, {6, 175, 233, kWhite, false},
-        {7, 175, 99, kWhite, true},  {8, 175, 233, kWhite, true},
+        {1, 75, 99, kRed, false},   {2, 75, 233, kRed, false},   {3, 75, 99, kRed, true},
+        {4, 75, 233, kRed, true},   {5, 175, 99, kWhite, false}, {6, 175, 233, kWhite, false},
+        {7, 175, 99, kWhite, true}, {8, 175, 233, kWhite, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("command " + std::to_string(c.command));
@@ -156,6 +177,7 @@ TEST_F(ArrowOverlay, PatchOfAPartialPaint) {
     };
     const Case cases[] = {
         {250, 333, 21, 91, 209, 152},
+        {257, 333, 21, 91, 215, 152}, // A = 20.56: the left edge is floor(A) + 1, not rounded
         {300, 400, 25, 109, 251, 183},
         {500, 666, 41, 181, 419, 305},
     };

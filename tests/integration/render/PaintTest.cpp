@@ -24,8 +24,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // The exact frame, one pixel of the sheet per pixel of the client, where a 250 x 333 client
 // shows it; "" when every pixel in the rectangle matches.
-std::string CompareWithFrame(const Surface& s, int pose, int left, int top, int right,
-                             int bottom) {
+std::string CompareWithFrame(const Surface& s, int pose, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (s.GetPixel(x, y) != GetFrameColour(pose, x, y))
@@ -197,8 +196,8 @@ TEST(Paint, CommandTextHasItsColourAndABlackOutline) {
                 if (s.GetPixel(x, y) != face)
                     continue;
                 ++facePixels;
-                for (CPoint n : {CPoint(x - 1, y), CPoint(x + 1, y), CPoint(x, y - 1),
-                                 CPoint(x, y + 1)}) {
+                for (CPoint n :
+                     {CPoint(x - 1, y), CPoint(x + 1, y), CPoint(x, y - 1), CPoint(x, y + 1)}) {
                     const COLORREF c = s.GetPixel(n.x, n.y);
                     EXPECT_TRUE(c == face || c == kBlack) << n.x << "," << n.y;
                 }
@@ -215,7 +214,7 @@ TEST(Paint, ScoreColourAtItsBorders) {
         COLORREF colour;
     };
     const Case cases[] = {
-        {0, 0, 0, kBlue},   {0, 0, 1, kRed},    {10, 5, 5, kBlue}, {10, 5, 6, kOlive},
+        {0, 0, 0, kBlue},    {0, 0, 1, kRed},   {10, 5, 5, kBlue}, {10, 5, 6, kOlive},
         {10, 5, 10, kOlive}, {10, 5, 11, kRed}, {3, 5, 4, kRed},   {3, 5, 2, kBlue},
     };
     auto h = StartWithNoiseSheet();
@@ -293,8 +292,8 @@ TEST(Paint, GeneratedSheetFullPaintIsItsFrame) {
         int wrong = 0;
         for (int y = 0; y < kFrameH; ++y)
             for (int x = 0; x < kFrameW; ++x) {
-                const BYTE index =
-                    pixels[std::size_t(kFrameH - 1 - y) * stride + std::size_t((pose - 1) * 250 + x)];
+                const BYTE index = pixels[std::size_t(kFrameH - 1 - y) * stride +
+                                          std::size_t((pose - 1) * 250 + x)];
                 const BYTE* entry = info + 40 + 4 * index;
                 wrong += s.GetPixel(x, y) != RGB(entry[2], entry[1], entry[0]);
             }
