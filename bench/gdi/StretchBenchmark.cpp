@@ -3,19 +3,12 @@
 // filter, Qt's QPainter with SmoothPixmapTransform), and memset of the output as the floor no
 // scaler can beat. All run on one thread, on the same source frame and output sizes.
 
+#include "bench/common/PeerBenchmarks.h"
 #include "framework/gdi/CDC.h"
 
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
-#include <cstdio>
-#include <cstring>
-#include <sched.h>
 #include <vector>
-
-#if defined(RADOZU_HAVE_QT_PEER)
-#include "platform/qt/bench/QtPeer.h"
-#endif
 
 namespace {
 
@@ -54,23 +47,6 @@ public:
     const BITMAPINFO* Info() const { return GetDibInfo(m_bytes.data()); }
     const BYTE* Bits() const { return m_bytes.data() + 40 + 1024; }
 
-    // The frame as 0xFFRRGGBB pixels, top row first: what the peers start from (they get the
-    // colour lookup for free).
-    std::vector<std::uint32_t> FramePixels() const {
-        std::vector<std::uint32_t> pixels(std::size_t(FrameWidth) * SheetHeight);
-        const std::size_t stride = (SheetWidth + 3) & ~3;
-        const BYTE* table = m_bytes.data() + 40;
-        for (int y = 0; y < SheetHeight; ++y)
-            for (int x = 0; x < FrameWidth; ++x) {
-                const BYTE index =
-                    Bits()[std::size_t(SheetHeight - 1 - y) * stride + std::size_t(FrameX + x)];
-                const BYTE* e = table + 4 * index;
-                pixels[std::size_t(y) * FrameWidth + std::size_t(x)] =
-                    0xFF000000u | (std::uint32_t(e[2]) << 16) | (std::uint32_t(e[1]) << 8) | e[0];
-            }
-        return pixels;
-    }
-
 private:
     std::vector<BYTE> m_bytes;
 };
@@ -78,11 +54,6 @@ private:
 const SheetFixture& Sheet() {
     static const SheetFixture sheet;
     return sheet;
-}
-
-void SetCounters(benchmark::State& state, int width, int height) {
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * width * height);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * width * height * 4);
 }
 
 void OursHalftone(benchmark::State& state) {
@@ -97,7 +68,7 @@ void OursHalftone(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.Data());
         benchmark::ClobberMemory();
     }
-    SetCounters(state, w, h);
+    SetPixelCounters(state, w, h);
 }
 
 void OursColorOnColor(benchmark::State& state) {
@@ -112,92 +83,16 @@ void OursColorOnColor(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.Data());
         benchmark::ClobberMemory();
     }
-    SetCounters(state, w, h);
-}
-
-void PixmanBilinear(benchmark::State& state) {
-    const int w = int(state.range(0));
-    const int h = int(state.range(1));
-    std::vector<std::uint32_t> frame = Sheet().FramePixels();
-    std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_x8r8g8b8, FrameWidth, SheetHeight,
-                                                   frame.data(), FrameWidth * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, out.data(), w * 4);
-    pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(FrameWidth) / w),
-                                pixman_double_to_fixed(double(SheetHeight) / h));
-    pixman_image_set_transform(src, &transform);
-    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
-    SetCounters(state, w, h);
-}
-
-#if defined(RADOZU_HAVE_QT_PEER)
-void QtSmooth(benchmark::State& state) {
-    const int w = int(state.range(0));
-    const int h = int(state.range(1));
-    const std::vector<std::uint32_t> frame = Sheet().FramePixels();
-    QtPeer peer(frame.data(), FrameWidth, SheetHeight, w, h);
-    for (auto _ : state) {
-        peer.Draw();
-        benchmark::DoNotOptimize(peer.GetResult());
-        benchmark::ClobberMemory();
-    }
-    SetCounters(state, w, h);
-}
-#endif
-
-void MemsetFloor(benchmark::State& state) {
-    const int w = int(state.range(0));
-    const int h = int(state.range(1));
-    std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(out.data(), ++value & 0xFF, out.size() * 4);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    SetCounters(state, w, h);
-}
-
-void Sizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h"});
-    for (const auto& [w, h] :
-         {std::pair{250, 333}, std::pair{500, 666}, std::pair{1920, 1080}, std::pair{3840, 2160}})
-        b->Args({w, h});
-    b->Unit(benchmark::kMicrosecond);
-    b->UseRealTime(); // a peer that waits for helper threads is charged the waiting
+    SetPixelCounters(state, w, h);
 }
 
 } // namespace
 
-BENCHMARK(OursHalftone)->Apply(Sizes);
-BENCHMARK(PixmanBilinear)->Apply(Sizes);
-#if defined(RADOZU_HAVE_QT_PEER)
-BENCHMARK(QtSmooth)->Apply(Sizes);
-#endif
-BENCHMARK(MemsetFloor)->Apply(Sizes);
-BENCHMARK(OursColorOnColor)->Apply(Sizes);
+BENCHMARK(OursHalftone)->Apply(ApplyClientSizes);
+BENCHMARK(OursColorOnColor)->Apply(ApplyClientSizes);
 
-// Everything runs pinned to the processor the program starts on: Qt hands large fills to a
-// thread pool, and on one processor that pool gets no more than the one core the others use.
 int main(int argc, char** argv) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(sched_getcpu(), &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0)
-        std::perror("sched_setaffinity");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    RegisterPeerBenchmarks(
+        [] { return ReadDibFrame(Sheet().Info(), Sheet().Bits(), FrameX, FrameWidth); });
+    return RunOnOneProcessor(argc, argv);
 }

@@ -1,0 +1,147 @@
+// How long the play view's paints take at the client sizes a player may give the window: the
+// full paint (the whole frame stretched, the command and the score), the partial paint of every
+// new command (the corner and the texts), the same with the arrow hint on, and the arrow hint
+// alone (patch, outline, fill and cross of a negated command). The real program plays a game on
+// the headless backend with the sprite sheet the build draws, and each paint is the view's own
+// WM_PAINT, dispatched as the backend dispatches it. Beside them, on the same frame of the same
+// sheet and the same output sizes: pixman, Qt and the memset floor (bench/common).
+//   paint_bench [--benchmark_filter=...] [--benchmark_repetitions=3]
+
+#include "bench/common/PeerBenchmarks.h"
+#include "framework/CPaintDC.h"
+#include "framework/Messages.h"
+#include "game/CTobrell01View.h"
+#include "render/SpriteFrames.h"
+#include "tests/support/GameHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The negated command whose hint is measured alone: the down arrow on the right, white, crossed.
+constexpr LONG kCrossedCommand = 8;
+
+// One program with one game in progress for the whole run. The clock never moves while a paint
+// is measured, so no tick draws a new command and the game never ends.
+class PlayingGame {
+public:
+    static PlayingGame& Get() {
+        static PlayingGame game;
+        return game;
+    }
+
+    // The view, painted at w x h and playing; null (with the benchmark skipped) if not.
+    CTobrell01View* Prepare(benchmark::State& state, int w, int h) {
+        CTobrell01View* view = m_harness.View();
+        if (!m_playing || view == nullptr || view->m_nGameState != GAME_PLAYING) {
+            state.SkipWithError("no game in progress");
+            return nullptr;
+        }
+        HeadlessBackend& backend = m_harness.Backend();
+        const CSize size = backend.GetClientSize(view->m_hWnd);
+        if (size.cx != w || size.cy != h) {
+            backend.ResizeClient(view->m_hWnd, w, h);
+            if (!m_harness.RunUntilPainted() || view->m_nGameState != GAME_PLAYING) {
+                state.SkipWithError("the resized view was not painted during the game");
+                return nullptr;
+            }
+        }
+        return view;
+    }
+
+    HeadlessBackend& Backend() { return m_harness.Backend(); }
+
+    // The frame of the pose the view shows, as the peers take it.
+    PeerSource GetFrame() {
+        const CTobrell01View* view = m_harness.View();
+        if (!m_playing || view == nullptr)
+            return {};
+        return ReadDibFrame(reinterpret_cast<const BITMAPINFO*>(view->m_pSpriteInfo),
+                            GetSpritePixels(view->m_pSpriteFile.get()), GetFrameLeft(view->m_nPose),
+                            kFrameWidth);
+    }
+
+private:
+    PlayingGame()
+        : m_harness(GameHarness::Options{.sprites = GameHarness::Sprites::Generated}),
+          m_playing(m_harness.IsStarted() && m_harness.StartGame()) {}
+
+    GameHarness m_harness;
+    bool m_playing;
+};
+
+// Paints the view through its WM_PAINT, full or partial, with the hint on or off. A new command's
+// beep would put a record into the backend's log at every paint; none is pending here, and the
+// log is checked to stay as it was.
+void RunPaint(benchmark::State& state, BOOL bPartial, BOOL bArrows) {
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    PlayingGame& game = PlayingGame::Get();
+    CTobrell01View* view = game.Prepare(state, w, h);
+    if (view == nullptr)
+        return;
+    const std::size_t beeps = game.Backend().Beeps().size();
+    view->m_bBeep = 0;
+    view->m_bShowArrows = bArrows;
+    for (auto _ : state) {
+        view->m_bPartialPaint = bPartial; // what the tick of a new command sets
+        view->SendMessage(WM_PAINT);
+        benchmark::ClobberMemory();
+    }
+    view->m_bShowArrows = 0;
+    if (game.Backend().Beeps().size() != beeps)
+        state.SkipWithError("a measured paint beeped");
+    SetPixelCounters(state, w, h);
+}
+
+void FullPaint(benchmark::State& state) {
+    RunPaint(state, 0, 0);
+}
+void PartialPaint(benchmark::State& state) {
+    RunPaint(state, 1, 0);
+}
+void FullPaintWithArrows(benchmark::State& state) {
+    RunPaint(state, 0, 1);
+}
+void PartialPaintWithArrows(benchmark::State& state) {
+    RunPaint(state, 1, 1);
+}
+
+// The hint alone, as step 13 of a partial paint draws it: the patch of the frame behind the
+// arrow first (it also covers the previous iteration's arrow), then outline, fill and cross.
+void ArrowOverlay(benchmark::State& state) {
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    PlayingGame& game = PlayingGame::Get();
+    CTobrell01View* view = game.Prepare(state, w, h);
+    if (view == nullptr)
+        return;
+    const LONG nCommand = view->m_nCommand;
+    view->m_nCommand = kCrossedCommand;
+    view->m_bPartialPaint = 1;
+    const CRect rcClient(0, 0, w, h);
+    for (auto _ : state) {
+        CPaintDC dc(view);
+        dc.SetStretchBltMode(HALFTONE);
+        view->DrawArrowOverlay(&dc, rcClient);
+        benchmark::ClobberMemory();
+    }
+    view->m_bPartialPaint = 0;
+    view->m_nCommand = nCommand;
+    SetPixelCounters(state, w, h);
+}
+
+} // namespace
+
+BENCHMARK(FullPaint)->Apply(ApplyClientSizes);
+BENCHMARK(PartialPaint)->Apply(ApplyClientSizes);
+BENCHMARK(FullPaintWithArrows)->Apply(ApplyClientSizes);
+BENCHMARK(PartialPaintWithArrows)->Apply(ApplyClientSizes);
+BENCHMARK(ArrowOverlay)->Apply(ApplyClientSizes);
+
+int main(int argc, char** argv) {
+    RegisterPeerBenchmarks([] { return PlayingGame::Get().GetFrame(); });
+    return RunOnOneProcessor(argc, argv);
+}
