@@ -286,7 +286,24 @@ bool DibStretcher::BuildAxis(Axis& axis, std::int64_t d0, std::int64_t D, std::i
             axis.tapCount[std::size_t(i)] = taps;
         }
     }
+    if (filter == Filter::Smooth && S > D)
+        KeepUsedTaps(axis);
     return true;
+}
+
+// The bound S / D + 2 is what a destination pixel of a shrink may need; a slight shrink (210 to
+// 209 pixels, say) usually needs no more than two taps anywhere, and with the weights packed to
+// the taps actually used the two-tap loops draw it instead of the general one.
+void DibStretcher::KeepUsedTaps(Axis& axis) {
+    const int used = std::max(2, *std::max_element(axis.tapCount.begin(), axis.tapCount.end()));
+    if (used >= axis.maxTaps)
+        return;
+    for (std::size_t i = 0; i < std::size_t(axis.count); ++i)
+        for (std::size_t t = 0; t < std::size_t(used); ++t)
+            axis.weights[i * std::size_t(used) + t] =
+                axis.weights[i * std::size_t(axis.maxTaps) + t];
+    axis.weights.resize(std::size_t(axis.count) * std::size_t(used));
+    axis.maxTaps = used;
 }
 
 int DibStretcher::Stretch(Surface& target, const Rectangles& r, const BYTE* bits,

@@ -64,6 +64,7 @@ private:
     static bool BuildAxis(Axis& axis, std::int64_t destOrigin, std::int64_t destLength,
                           std::int64_t srcOrigin, std::int64_t srcLength, std::int64_t extent,
                           std::int64_t surfaceExtent, Filter filter);
+    static void KeepUsedTaps(Axis& axis);
 
     void DrawNearest(Surface& target, const BYTE* bits, std::size_t stride, int height);
     void DrawSmooth(Surface& target, const BYTE* bits, std::size_t stride, int height);

@@ -168,6 +168,7 @@ TEST(StretchDIBits, HalftoneMatchesTheReferenceFilterAtAnyScale) {
         {{0, 0, 3, 17, 1, 2, 11, 6}, "shrink across, enlarge down"},
         {{0, 0, 20, 7, 3, 0, 7, 9}, "enlarge across, shrink down"},
         {{0, 0, 7, 5, 0, 0, 9, 5}, "slight shrink"},
+        {{0, 0, 12, 8, 0, 0, 13, 9}, "barely smaller: at most two taps a pixel"},
     };
     for (const Case& c : cases) {
         const Blit& b = c.blit;
@@ -318,6 +319,7 @@ TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
         {0, 0, 83, 61, 3, 2, 30, 25},    // enlarge about 2.8 x 2.4
         {-5, 3, 45, 33, 1, 1, 40, 29},   // slight enlargement, cut on the left
         {2, 0, 17, 9, 0, 0, 40, 30},     // shrink
+        {0, 0, 39, 29, 0, 0, 40, 30},    // barely smaller: at most two taps a pixel
         {0, 0, 80, 15, 10, 5, 20, 30},   // enlarge across, shrink down
         {0, 0, 41, 64, 0, 0, 40, 16},    // barely wider, four times higher
         {0, 0, 120, 90, 35, 20, 10, 15}, // a corner of the bitmap, large
