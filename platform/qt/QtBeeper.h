@@ -1,40 +1,32 @@
 #pragma once
 // QtBeeper: the program's beep, a short clear tone (880 Hz for 80 ms with soft edges) on an
 // audio stream that is opened once and kept for the program's life. Opening a stream for each
-// beep, or a sound effect player, drops or cuts short tones this short; a stream that is
-// already running starts each one within a few milliseconds. Without a sound device every
-// beep is silence, and nothing is reported.
+// beep, or a sound-effect player, drops or cuts short tones this short; a stream that is
+// already open starts each one within a few milliseconds. The stream is fed from a thread of
+// its own, so that a busy moment of the program (a paint, a box opening) cannot starve it and
+// cut a tone short. Without a sound device every beep is silence, and nothing is reported.
 
-#include <QAudioFormat>
-#include <QByteArray>
-#include <QObject>
-#include <QTimer>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
-class QAudioSink;
-class QIODevice;
-
-class QtBeeper : public QObject {
+class QtBeeper {
 public:
     QtBeeper();
-    ~QtBeeper() override;
+    ~QtBeeper();
     QtBeeper(const QtBeeper&) = delete;
     QtBeeper& operator=(const QtBeeper&) = delete;
 
-    // Starts the tone (from its beginning again when one is still sounding).
+    // Starts the tone (from its beginning again when one is still sounding). Returns at once.
     void Beep();
-    // False when there is no sound device or the stream failed.
-    bool HasStream() const { return m_device != nullptr; }
+    // False when there is no sound device or the stream failed (known once it has been tried).
+    bool HasStream() const { return m_hasStream.load(); }
+
+    class Stream;
 
 private:
-    void OpenStream();
-    void Feed();
-    void BuildTone(const QAudioFormat& format);
-
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice* m_device = nullptr;
-    QByteArray m_tone;
-    qsizetype m_position = 0; // bytes of m_tone already handed to the stream
-    QTimer m_feeder;
+    QThread m_thread;
+    Stream* m_stream; // lives in m_thread
+    std::atomic<bool> m_hasStream{false};
 };
