@@ -33,6 +33,7 @@ pids=()
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     if [ -n "${KEEP:-}" ]; then echo "measure-desktop: logs kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -191,11 +192,16 @@ echo "start-up: launch to end of first paint $(( (first_paint - launched_us) / 1
 
 echo "peak memory: $(( $(tail -n1 "$work/peak-kb.txt") / 1024 )) MiB resident"
 
-# Input: each F press or release to the end of the first paint after it (no tick between).
+# Input: each F press or release to the end of the first paint after it (no tick between). A
+# key event is matched with the latest xdotool call before it (within 100 ms, once each); the
+# key-up after a game may land in a box instead and is not counted.
 awk 'NR == FNR { sent[++ns] = $1 * 1000000; next }
-     $3 == "input" && ($4 == 256 || $4 == 257) && $5 == 70 { ni++; pending = 1; tin = $1; rin = $2; tick = 0; next }
+     $3 == "input" && ($4 == 256 || $4 == 257) && $5 == 70 {
+         while (k < ns && sent[k + 1] <= $2) k++
+         if (k > 0 && k != taken && $2 - sent[k] < 100000) { taken = k; pending = 1; tin = $1; at = sent[k]; tick = 0 }
+         next }
      $3 == "tick" && pending { tick = 1 }
-     $3 == "paint-end" && pending { pending = 0; if (!tick) { print "recv", ($1 - tin) / 1000.0; print "sent", ($2 - sent[ni]) / 1000.0 } }' \
+     $3 == "paint-end" && pending { pending = 0; if (!tick) { print "recv", ($1 - tin) / 1000.0; print "sent", ($2 - at) / 1000.0 } }' \
     "$work/sent.txt" "$trace" >"$work/input.txt"
 read -r in50 in99 inmax <<<"$(awk '$1 == "sent" { print $2 }' "$work/input.txt" | percentiles)"
 read -r rc50 rc99 rcmax <<<"$(awk '$1 == "recv" { print $2 }' "$work/input.txt" | percentiles)"
