@@ -4,7 +4,8 @@
 #   run-e2e.sh <radozu> <make-sprites> <output directory>
 #
 # Run 1, in a fresh directory holding only the generated sprite sheet: an empty KELDOVAR.dat
-# appears, the window shows the resting pose, Ctrl+A starts a game, Enter closes the prompt, the
+# appears, the window shows the resting pose, Caps Lock shows and hides CAP in the status bar,
+# Ctrl+A starts a game, Enter closes the prompt, the
 # game is left to run until it ends (started again until one ends with a score that makes the
 # table), the name "AB" is entered, the file then holds exactly the table's bytes, and Ctrl+X
 # ends the program with code 0. Run 2, without the sprite sheet: the failure box is the only
@@ -105,6 +106,25 @@ for pose in 1 2 3 4 5; do
 done
 [ "$best" -eq 1 ] || fail "the view shows pose $best, not the resting pose"
 awk -v a="$best_error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($best_error)"
+
+# The status bar's CAP pane follows Caps Lock as the X server's keyboard indicator shows it.
+status_bar() { # screenshot name: the strip under the view
+    convert "$out/$1.png" -crop "${vw}x16+${vx}+$((vy + vh + 5))" +repage "$out/status-$1.png"
+}
+differing_pixels() {
+    { compare -metric AE "$out/status-$1.png" "$out/status-$2.png" null: 2>&1 || true; } | sed 's/ .*//'
+}
+status_bar 01-idle
+xdotool key Caps_Lock
+sleep 0.6
+shot 01-caps-lock
+status_bar 01-caps-lock
+xdotool key Caps_Lock
+sleep 0.6
+shot 01-caps-lock-off
+status_bar 01-caps-lock-off
+[ "$(differing_pixels 01-idle 01-caps-lock)" -gt 0 ] || fail "Caps Lock on left the status bar as it was"
+[ "$(differing_pixels 01-idle 01-caps-lock-off)" -eq 0 ] || fail "Caps Lock off did not blank CAP again"
 
 score=0
 for attempt in $(seq 12); do
