@@ -280,11 +280,7 @@ bool QtBackend::IsMinimized(WindowId id) const {
 
 CSize QtBackend::GetClientSize(WindowId id) const {
     QWidget* widget = GetWidget(id);
-    if (widget == nullptr)
-        return CSize();
-    if (GetFrameWindow(id) != nullptr)
-        return CSize(widget->width(), widget->height());
-    return CSize(widget->width(), widget->height());
+    return widget != nullptr ? CSize(widget->width(), widget->height()) : CSize();
 }
 
 // ------------------------------------------------------------------------- painting
