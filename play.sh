@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 radozu_setup
-cmake --preset default -G Ninja
+cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target radozu make-sprites
 mkdir -p play
 build/default/tools/make-sprites/make-sprites play/KELDOVAR.DIB

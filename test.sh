@@ -9,12 +9,12 @@ radozu_setup
 
 jobs=$(nproc)
 echo "== normal build (warnings are errors) =="
-cmake --preset ci -G Ninja
+cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-cmake --preset asan -G Ninja
+cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs"

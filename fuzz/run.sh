@@ -21,7 +21,7 @@ if [ ${#all_targets[@]} -eq 0 ]; then
   exit 0
 fi
 
-cmake --preset fuzz -G Ninja > /dev/null
+cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz --target "${all_targets[@]}" -j "$(nproc)"
 
 artifacts=build/fuzz/artifacts

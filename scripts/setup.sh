@@ -11,7 +11,7 @@ RADOZU_PACKAGES=(
   libpng-dev                                      # snapshots of the play area
   libpixman-1-dev                                 # the peer the paint benchmark compares with
   qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
-  fonts-ipafont-gothic                            # a Japanese UI font for menus and boxes
+  fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
   pulseaudio                                      # a null sound sink for the beep measurement
 )
