@@ -5,15 +5,20 @@
 
 std::int64_t FormatArg::AsSigned() const {
     switch (m_kind) {
-    case Kind::Signed: return m_signed;
-    case Kind::Unsigned: return std::int64_t(m_unsigned);
-    case Kind::Text: break;
+    case Kind::Signed:
+        return m_signed;
+    case Kind::Unsigned:
+        return std::int64_t(m_unsigned);
+    case Kind::Text:
+        break;
     }
     assert(!"a text argument was given for a number conversion");
     return 0;
 }
 
-std::uint64_t FormatArg::AsUnsigned() const { return std::uint64_t(AsSigned()); }
+std::uint64_t FormatArg::AsUnsigned() const {
+    return std::uint64_t(AsSigned());
+}
 
 namespace {
 
@@ -46,7 +51,7 @@ private:
     bool m_cut = false;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     std::size_t width = 0;
@@ -54,12 +59,12 @@ struct Spec {
     std::size_t precision = 0;
 };
 
-void PutPadded(Sink& sink, const Spec& spec, std::string_view body, bool numeric) {
-    std::size_t pad = spec.width > body.size() ? spec.width - body.size() : 0;
-    if (spec.left) {
+void PutPadded(Sink& sink, const Conversion& conversion, std::string_view body, bool numeric) {
+    std::size_t pad = conversion.width > body.size() ? conversion.width - body.size() : 0;
+    if (conversion.left) {
         sink.Put(body);
         sink.Repeat(' ', pad);
-    } else if (spec.zero && numeric) {
+    } else if (conversion.zero && numeric) {
         // Zeros go after a sign.
         if (!body.empty() && body[0] == '-') {
             sink.Put("-");
@@ -109,22 +114,22 @@ void Run(Sink& sink, const char* format, std::span<const FormatArg> args) {
             ++p;
             continue;
         }
-        Spec spec;
+        Conversion conversion;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                conversion.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                conversion.zero = true;
             else
                 break;
         }
         while (*p >= '0' && *p <= '9')
-            spec.width = spec.width * 10 + std::size_t(*p++ - '0');
+            conversion.width = conversion.width * 10 + std::size_t(*p++ - '0');
         if (*p == '.') {
             ++p;
-            spec.hasPrecision = true;
+            conversion.hasPrecision = true;
             while (*p >= '0' && *p <= '9')
-                spec.precision = spec.precision * 10 + std::size_t(*p++ - '0');
+                conversion.precision = conversion.precision * 10 + std::size_t(*p++ - '0');
         }
         while (*p == 'l' || *p == 'h')
             ++p;
@@ -141,7 +146,7 @@ void Run(Sink& sink, const char* format, std::span<const FormatArg> args) {
             std::int32_t v = a ? std::int32_t(a->AsSigned()) : 0;
             std::string body = v < 0 ? "-" + ToDigits(std::uint64_t(-std::int64_t(v)), 10, false)
                                      : ToDigits(std::uint64_t(v), 10, false);
-            PutPadded(sink, spec, body, true);
+            PutPadded(sink, conversion, body, true);
             break;
         }
         case 'u':
@@ -149,21 +154,21 @@ void Run(Sink& sink, const char* format, std::span<const FormatArg> args) {
         case 'X': {
             const FormatArg* a = take();
             std::uint32_t v = a ? std::uint32_t(a->AsUnsigned()) : 0;
-            PutPadded(sink, spec, ToDigits(v, conv == 'u' ? 10 : 16, conv == 'X'), true);
+            PutPadded(sink, conversion, ToDigits(v, conv == 'u' ? 10 : 16, conv == 'X'), true);
             break;
         }
         case 'c': {
             const FormatArg* a = take();
             char c = a ? char(a->AsSigned()) : '\0';
-            PutPadded(sink, spec, std::string_view(&c, 1), false);
+            PutPadded(sink, conversion, std::string_view(&c, 1), false);
             break;
         }
         case 's': {
             const FormatArg* a = take();
             std::string_view text = a ? a->AsText() : std::string_view();
-            if (spec.hasPrecision && text.size() > spec.precision)
-                text = text.substr(0, spec.precision);
-            PutPadded(sink, spec, text, false);
+            if (conversion.hasPrecision && text.size() > conversion.precision)
+                text = text.substr(0, conversion.precision);
+            PutPadded(sink, conversion, text, false);
             break;
         }
         default:
@@ -244,7 +249,9 @@ int CString::Find(const char* sub, int start) const {
     return at == std::string::npos ? -1 : int(at);
 }
 
-int CString::Compare(const char* other) const { return m_data.compare(other ? other : ""); }
+int CString::Compare(const char* other) const {
+    return m_data.compare(other ? other : "");
+}
 
 void CString::Replace(const char* from, const char* to) {
     std::string_view f(from ? from : "");
