@@ -11,9 +11,10 @@ RADOZU_PACKAGES=(
   libpng-dev                                      # snapshots of the play area
   libpixman-1-dev                                 # the peer the paint benchmark compares with
   qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
+  libqt6opengl6-dev libx11-dev                    # Qt's GL module files; the X11 lock indicators
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
-  pulseaudio                                      # a null sound sink for the beep measurement
+  pulseaudio pulseaudio-utils                     # a null sound sink for the beep measurement
 )
 
 radozu_missing_packages() {
