@@ -4,7 +4,7 @@
 #include "framework/CFile.h"
 #include "framework/FaultInjectingFileSystem.h"
 #include "framework/PosixFileSystem.h"
-#include "tests/unit/framework_files/FileTestSupport.h"
+#include "tests/support/TemporaryDirectoryTest.h"
 #include "tests/unit/framework_strings/Cp932Text.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "framework/FaultInjectingFileSystem.h"
 #include "framework/CFile.h"
 #include "framework/PosixFileSystem.h"
-#include "tests/unit/framework_files/FileTestSupport.h"
+#include "tests/support/TemporaryDirectoryTest.h"
 
 #include <cerrno>
 #include <fcntl.h>

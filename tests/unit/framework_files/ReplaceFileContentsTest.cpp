@@ -5,7 +5,7 @@
 #include "framework/CFile.h"
 #include "framework/FaultInjectingFileSystem.h"
 #include "framework/PosixFileSystem.h"
-#include "tests/unit/framework_files/FileTestSupport.h"
+#include "tests/support/TemporaryDirectoryTest.h"
 
 #include <algorithm>
 #include <cerrno>

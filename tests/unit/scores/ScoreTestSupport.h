@@ -4,6 +4,7 @@
 
 #include "framework/Types.h"
 #include "scores/HighScoreFile.h"
+#include "tests/support/TemporaryDirectoryTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,39 +20,11 @@
 #include <cstdlib>
 #include <unistd.h>
 
-class ScoreFileTest : public ::testing::Test {
+class ScoreFileTest : public TemporaryDirectoryTest {
 protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "radozu-scores-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_strDirectory = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_strDirectory, ignored);
-    }
-
-    std::string PathOf(const std::string& name) const { return m_strDirectory + "/" + name; }
-
-    static void WriteBytes(const std::string& path, std::string_view bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good()) << path;
-    }
-    static std::optional<std::string> ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     std::set<std::string> ListDirectory() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_strDirectory))
-            names.insert(entry.path().filename().string());
-        return names;
+        return TemporaryDirectoryTest::ListDirectory(m_strDirectory);
     }
-
-    std::string m_strDirectory;
 };
 
 // A table written out as five (score, name) pairs.

@@ -17,7 +17,7 @@
 class TemporaryDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radozu-files-XXXXXX");
+        std::string pattern = (std::filesystem::temp_directory_path() / "radozu-test-XXXXXX");
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_strDirectory = pattern;
     }
