@@ -112,7 +112,8 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::Run() {
     AfxAppScope scope(this);
     int code = GetBackend().RunMessageLoop();
-    return ExitInstance() != 0 ? ExitInstance() : code;
+    const int exitCode = ExitInstance();
+    return exitCode != 0 ? exitCode : code;
 }
 
 int CWinApp::ExitInstance() {

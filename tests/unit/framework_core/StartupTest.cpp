@@ -92,4 +92,24 @@ TEST_F(Startup, SwitchesOnTheCommandLineAreIgnored) {
     EXPECT_TRUE(p.backend.Boxes().empty());
 }
 
+// The end of the run: ExitInstance is the program's last word, heard once, and its code wins.
+class CCountingExitApp : public CWinApp {
+public:
+    CCountingExitApp() : CWinApp("counting") {}
+    int ExitInstance() override {
+        ++m_nExits;
+        CWinApp::ExitInstance();
+        return 3;
+    }
+    int m_nExits = 0;
+};
+
+TEST_F(Startup, RunCallsExitInstanceOnceAndReturnsItsCode) {
+    HeadlessBackend backend{1000};
+    CCountingExitApp app;
+    ASSERT_TRUE(app.Start(backend, TestResources(), {"test"}));
+    EXPECT_EQ(app.Run(), 3);
+    EXPECT_EQ(app.m_nExits, 1);
+}
+
 } // namespace
