@@ -40,7 +40,7 @@ constexpr UINT_PTR kGameTimer = 1; // the view's only timer
 } // namespace
 
 // Every member of the game-state record gets its value in OnCreate or at the start of a game;
-// the constructor only builds the table's five (empty) names.
+// the zeros the header gives them only keep a member from ever being read uninitialised.
 CTobrell01View::CTobrell01View() = default;
 
 // The sprite buffer goes with m_pSpriteFile; the palette is released here.
