@@ -426,16 +426,16 @@ public:
         ended = true;
         result = r;
     }
-    // An edit control takes typed characters one by one while they fit its byte limit.
+    // An edit control takes typed characters one by one, refusing each that would exceed its
+    // byte limit: a single-byte character may still fit after a refused double-byte one.
     void Type(int id, const CString& typed) {
         CString& text = texts[id];
         auto limit = limits.find(id);
         const std::string& bytes = typed.Str();
         for (std::size_t i = 0; i < bytes.size();) {
             std::size_t n = IsDBCSLeadByte(BYTE(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-            if (limit != limits.end() && text.GetLength() + int(n) > limit->second)
-                break;
-            text += CString(bytes.data() + i, int(n));
+            if (limit == limits.end() || text.GetLength() + int(n) <= limit->second)
+                text += CString(bytes.data() + i, int(n));
             i += n;
         }
     }

@@ -122,6 +122,8 @@ const TypingCase kTypingCases[] = {
     {"a twenty-first double-byte character is refused", kTwentyWide + "\x82\xa2", kTwentyWide},
     {"a double-byte character that would make 41 bytes", std::string(39, 'c') + "\x82\xa0",
      std::string(39, 'c')},
+    {"a single byte after a refused double-byte character still fits",
+     std::string(39, 'c') + "\x82\xa0" + "d", std::string(39, 'c') + "d"},
 };
 
 TEST_F(NameEntryDialogTest, TheEditControlTakesAtMostFortyBytes) {
