@@ -415,9 +415,13 @@ int QtBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId o
     return result;
 }
 
-// The owner of a closed box is enabled again and takes the keyboard back, as it did before.
+// The owner of a closed box is enabled again and takes the keyboard back, as it did before. A
+// box that is still open under the closed one keeps its owner disabled and gets the keyboard
+// instead.
 void QtBackend::ActivateOwner(QWidget* owner) {
-    if (owner != nullptr && owner->isVisible() && !owner->isMinimized())
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+        modal->activateWindow();
+    else if (owner != nullptr && owner->isVisible() && !owner->isMinimized())
         owner->activateWindow();
 }
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -47,6 +48,7 @@ public:
     bool m_bInvalidateOnTick = false;
     int m_nBusyMs = 0; // each tick takes this long, so that the next one is already due
     int m_nPaints = 0;
+    bool m_bBoxOnTick = false; // the next tick opens a box of its own (a verdict, say)
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
@@ -92,6 +94,10 @@ public:
 
 protected:
     void OnTimer(UINT) {
+        if (m_bBoxOnTick) {
+            m_bBoxOnTick = false;
+            MessageBox("inner box");
+        }
         if (m_bInvalidateOnTick)
             InvalidateRect(nullptr, FALSE);
         if (m_nBusyMs > 0)
@@ -179,6 +185,7 @@ private slots:
     void paintsComeBetweenTicks();
     void boxKeepsTimersAndPaintsAndRefusesInput();
     void minimisedWindowGetsNoPaints();
+    void nestedBoxGivesTheKeyboardBackToTheOuterBox();
     void cursorPlanes();
     void lockIndicatorsFollowTheKeys();
 
@@ -384,6 +391,62 @@ void BackendTest::boxKeepsTimersAndPaintsAndRefusesInput() {
     QVERIFY2(ticksWhileOpen >= 5, qPrintable(QString::number(ticksWhileOpen)));
     QVERIFY2(paintsWhileOpen >= ticksWhileOpen - 1, qPrintable(QString::number(paintsWhileOpen)));
     QCOMPARE(m_backend->GetModalDepth(), 0);
+}
+
+// A tick opens a second box over the first (a verdict over the rules, say). When the player has
+// answered it from the keyboard, the keyboard is the first box's again, not the main window's,
+// which that box still blocks.
+void BackendTest::nestedBoxGivesTheKeyboardBackToTheOuterBox() {
+    {
+        AfxAppScope scope(m_app.get());
+        View()->SetTimer(1, 10);
+    }
+    QPointer<QMessageBox> outer;
+    QString innerText;
+    QString activeAfterInner;
+    bool outerClosedByKey = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        if (outer == nullptr) {
+            outer = box;
+            View()->m_bBoxOnTick = true;
+        } else if (box != outer && innerText.isEmpty()) {
+            innerText = box->text();
+            QCOMPARE(m_backend->GetModalDepth(), 2);
+            if (!QTest::qWaitForWindowActive(box, 1000))
+                qWarning("the inner box did not get the keyboard");
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (box == outer && !innerText.isEmpty() && activeAfterInner.isEmpty()) {
+            QTest::qWait(50);
+            QWidget* active = QApplication::activeWindow();
+            activeAfterInner = active != nullptr ? active->objectName() : QStringLiteral("none");
+            if (active != nullptr)
+                QTest::keyClick(active, Qt::Key_Return);
+            QTest::qWait(50);
+            outerClosedByKey = outer == nullptr || !outer->isVisible();
+            if (!outerClosedByKey)
+                outer->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start();
+    {
+        AfxAppScope scope(m_app.get());
+        View()->SendMessage(WM_COMMAND, ID_PROBE_BOX);
+    }
+    watcher.stop();
+    {
+        AfxAppScope scope(m_app.get());
+        View()->KillTimer(1);
+    }
+    QCOMPARE(innerText, QStringLiteral("inner box"));
+    QVERIFY2(outerClosedByKey, qPrintable(QStringLiteral("active: ") + activeAfterInner));
+    QCOMPARE(m_backend->GetModalDepth(), 0);
+    // Both boxes answered, the main window has the keyboard again.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(FrameWidget()));
 }
 
 void BackendTest::minimisedWindowGetsNoPaints() {
