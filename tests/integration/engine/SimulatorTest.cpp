@@ -3,6 +3,7 @@
 #include "framework/Cp932.h"
 #include "game/Commands.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/RunCommand.h"
 #include "tools/radozu-sim/GameSimulator.h"
 
 #include <gtest/gtest.h>
@@ -147,14 +148,7 @@ TEST(Simulator, HumanPlayerUsesTheKeysAndCanBeTooSlow) {
 }
 
 std::string RunSim(const std::string& arguments, int& status) {
-    const std::string command = std::string(RADOZU_SIM) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe) != nullptr)
-        out += buffer.data();
-    status = pclose(pipe);
-    return out;
+    return RunCommand(std::string(RADOZU_SIM) + " " + arguments, status);
 }
 
 TEST(Simulator, CommandLine) {
