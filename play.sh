@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-radozu_setup
+radozu_setup play
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target radozu make-sprites
 mkdir -p play

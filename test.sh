@@ -1,26 +1,57 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite: the normal build
-# (warnings are errors), the same tests under AddressSanitizer + UBSan, and each fuzz target for
-# a bounded time. Exits non-zero on any failure.
+# Installs what is missing, builds everything and runs the whole test suite. The suites are
+# independent, so they run side by side, each logging to build/logs/<suite>.log:
+#   native   the normal build (warnings are errors) and every test
+#   asan     the same tests under AddressSanitizer + UBSan
+#   fuzz     each fuzz target for a bounded time
+# Exits non-zero when any suite fails, after showing the end of its log.
+#   RADOZU_SUITES   the suites to run, separated by spaces (default: all of them)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-radozu_setup
+# Every package is installed before any suite starts: the package manager takes one client at
+# a time.
+radozu_setup play test
 
 jobs=$(nproc)
-echo "== normal build (warnings are errors) =="
-cmake --preset ci
-cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
-
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --preset asan -j "$jobs"
-
-if [ -x fuzz/run.sh ]; then
-  echo "== fuzzing =="
+suite_native() {
+  cmake --preset ci
+  cmake --build --preset ci -j "$jobs"
+  ctest --preset ci -j "$jobs"
+}
+suite_asan() {
+  cmake --preset asan
+  cmake --build --preset asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --preset asan -j "$jobs"
+}
+suite_fuzz() {
   fuzz/run.sh
+}
+
+all_suites="native asan fuzz"
+suites=${RADOZU_SUITES:-$all_suites}
+mkdir -p build/logs
+declare -A pids
+for s in $suites; do
+  declare -F "suite_$s" >/dev/null || { echo "test.sh: no suite '$s' (have: $all_suites)" >&2; exit 2; }
+  echo "== $s: started (log: build/logs/$s.log) =="
+  ( set -euo pipefail; SECONDS=0; "suite_$s"; echo "suite $s passed in ${SECONDS} s" ) \
+    > "build/logs/$s.log" 2>&1 &
+  pids[$s]=$!
+done
+failed=""
+for s in $suites; do
+  if wait "${pids[$s]}"; then
+    tail -n 1 "build/logs/$s.log"
+  else
+    echo "== $s FAILED; the end of build/logs/$s.log: =="
+    tail -n 80 "build/logs/$s.log"
+    failed="$failed $s"
+  fi
+done
+if [ -n "$failed" ]; then
+  echo "radozu: failed suites:$failed" >&2
+  exit 1
 fi
 echo "radozu: all tests passed"

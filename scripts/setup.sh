@@ -1,34 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need, when any is missing.
-# Sourced by play.sh and test.sh; safe to run again (it installs nothing when all are present).
+# Installs the Debian packages a task needs, when any is missing. Sourced by play.sh, test.sh and
+# the measuring scripts; safe to run again (it installs nothing when all are present).
+#   radozu_setup GROUP...   with GROUP one of the names below
+# Each group installs only what its task needs: playing never pulls in the test tool chain, and
+# only the beep measurement installs a sound server.
 set -euo pipefail
 
-RADOZU_PACKAGES=(
-  build-essential cmake ninja-build pkg-config   # compiler and build
-  libgtest-dev libgmock-dev libbenchmark-dev      # tests and benchmarks
-  clang-14 libclang-rt-14-dev                     # libFuzzer targets
+# Building and playing the desktop game.
+RADOZU_GROUP_play=(
+  build-essential cmake ninja-build pkg-config    # compiler and build
+  libpng-dev                                      # the sprite-sheet generator's previews, radozu-sim's snapshots
   libfreetype-dev libfontconfig-dev fonts-unifont # the 16-pixel system font
-  libpng-dev                                      # snapshots of the play area
-  libpixman-1-dev                                 # the peer the paint benchmark compares with
   qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
   libqt6opengl6-dev libx11-dev                    # Qt's GL module files; the X11 lock indicators
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
+)
+# The native test suite: unit, integration, GUI and end-to-end tests, benchmarks, fuzzing.
+RADOZU_GROUP_test=(
+  libgtest-dev libgmock-dev libbenchmark-dev      # tests and benchmarks
+  clang-14 libclang-rt-14-dev                     # libFuzzer targets
+  libpixman-1-dev                                 # the peer the paint benchmark compares with
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
-  pulseaudio pulseaudio-utils                     # a null sound sink for the beep measurement
+)
+# The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
+RADOZU_GROUP_measure=(
+  pulseaudio pulseaudio-utils
 )
 
 radozu_missing_packages() {
-  local p
-  for p in "${RADOZU_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
-  done
+  local group p
+  for group in "$@"; do
+    local -n list="RADOZU_GROUP_$group"
+    for p in "${list[@]}"; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+  done | sort -u
 }
 
 radozu_setup() {
+  [ $# -gt 0 ] || set -- play test
   local missing
-  missing=$(radozu_missing_packages)
+  missing=$(radozu_missing_packages "$@")
   [ -z "$missing" ] && return 0
-  echo "radozu: installing missing packages:" $missing
+  echo "radozu: installing missing packages for $*:" $missing
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -q
