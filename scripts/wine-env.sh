@@ -75,10 +75,22 @@ winepath_of() {
 }
 
 radozu_wine_running() {
-  # The server's socket lives in a folder named after the prefix's device and inode.
-  local dev ino
+  # The server of a prefix works in a folder named after the prefix's device and inode (under
+  # a temporary folder whose name differs between Wine's builds). Its process id is kept beside
+  # the prefix, so that most calls look at one process only.
+  local dev ino name cwd pid
   read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null) || return 1
-  [ -S "/tmp/.wine-$(id -u)/$(printf 'server-%x-%x' "$dev" "$ino")/socket" ]
+  name=$(printf 'server-%x-%x' "$dev" "$ino")
+  pid=$(cat "$WINEPREFIX.server" 2>/dev/null || true)
+  [ -n "$pid" ] && [[ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" == */"$name" ]] && return 0
+  for cwd in /proc/[0-9]*/cwd; do
+    if [[ "$(readlink "$cwd" 2>/dev/null)" == */"$name" ]]; then
+      pid=${cwd#/proc/}
+      echo "${pid%/cwd}" >"$WINEPREFIX.server"
+      return 0
+    fi
+  done
+  return 1
 }
 
 radozu_wine_warm() {
@@ -95,4 +107,5 @@ radozu_wine_warm() {
 radozu_wine_stop() {
   "$RADOZU_WINESERVER" -k </dev/null >/dev/null 2>&1 || true
   "$RADOZU_WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+  rm -f "$WINEPREFIX.server"
 }

@@ -195,10 +195,16 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_INITDIALOG: {
         auto* running = reinterpret_cast<RunningDialog*>(lParam);
         SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-        for (const DialogItem& item : running->spec->items)
+        // The controls stand in template order; an icon without an id of its own (-1, which
+        // several statics share) is found by its place.
+        HWND control = GetWindow(hwnd, GW_CHILD);
+        for (const DialogItem& item : running->spec->items) {
+            if (control == nullptr)
+                break;
             if (item.kind == ControlKind::Icon && item.icon != nullptr)
-                SendDlgItemMessageW(hwnd, item.id, STM_SETICON,
-                                    reinterpret_cast<WPARAM>(item.icon), 0);
+                SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(item.icon), 0);
+            control = GetWindow(control, GW_HWNDNEXT);
+        }
         CentreOverOwner(hwnd, running->owner);
         return running->events->InitDialog(hwnd) ? TRUE : FALSE;
     }
