@@ -22,6 +22,15 @@ RADOZU_GROUP_test=(
   libpixman-1-dev                                 # the peer the paint benchmark compares with
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
 )
+# The Windows program cross-built with mingw-w64 and tested under Wine (scripts/test-windows.sh):
+# GoogleTest's sources are built with the cross compiler; the end-to-end test uses the test
+# group's X server tools.
+RADOZU_GROUP_windows=(
+  g++-mingw-w64-x86-64 googletest                 # the cross compiler; GoogleTest's sources
+  wine wine64                                     # running the programs
+  xvfb xdotool imagemagick                        # the end-to-end test under Wine
+  fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese text in menus, boxes and dialogs
+)
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
 RADOZU_GROUP_measure=(
   pulseaudio pulseaudio-utils

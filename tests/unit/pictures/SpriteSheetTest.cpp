@@ -55,7 +55,7 @@ TEST(SpriteSheet, HasNoPureBlackColour) {
 
 TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     EXPECT_EQ(BuildSpriteSheet(), Sheet());
-
+#ifdef MAKE_SPRITES_PROGRAM
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("sprites_test_" + std::to_string(::getpid()) + ".dib");
     const std::string command = std::string(MAKE_SPRITES_PROGRAM) + " " + path.string();
@@ -64,6 +64,13 @@ TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     const std::vector<BYTE> written{std::istreambuf_iterator<char>(in), {}};
     std::filesystem::remove(path);
     EXPECT_EQ(written, Sheet());
+#endif
+#ifdef HOST_SPRITE_SHEET
+    // A cross build ships the sheet the host's make-sprites drew: this build draws the same.
+    std::ifstream host(HOST_SPRITE_SHEET, std::ios::binary);
+    const std::vector<BYTE> shipped{std::istreambuf_iterator<char>(host), {}};
+    EXPECT_EQ(shipped, Sheet());
+#endif
 }
 
 // A digest of the bytes: a debug, sanitizer or release build on any host must draw exactly the
