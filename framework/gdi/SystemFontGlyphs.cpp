@@ -15,6 +15,10 @@
 
 #include <iterator>
 
+// One literal per table, longer than the 65536 bytes every compiler must accept; the compilers
+// the program is built with (g++, clang, mingw-w64, Emscripten) take any length.
+#pragma GCC diagnostic ignored "-Woverlength-strings"
+
 namespace {
 
 const std::uint16_t kNarrowCodePoints[] = {

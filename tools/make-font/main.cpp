@@ -143,7 +143,8 @@ void AppendEscaped(std::string& out, const std::vector<std::uint8_t>& bytes) {
             out.push_back(char(b));
             continue;
         }
-        const bool digitFollows = i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9';
+        const bool digitFollows =
+            i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9';
         char buffer[8];
         std::snprintf(buffer, sizeof buffer, digitFollows ? "\\%03o" : "\\%o", unsigned(b));
         out += buffer;
@@ -176,8 +177,8 @@ void WriteTable(std::string& out, const Table& table) {
         AppendEscaped(out, table.glyphs[i]->bytes);
         out += "\" // " + std::string(label) + (i + 1 == table.glyphs.size() ? "\n    ;\n" : "\n");
     }
-    out += "static_assert(sizeof k" + std::string(table.name) + "Bitmaps == " +
-           std::to_string(table.glyphs.size() * bytesPerGlyph) + " + 1);\n\n";
+    out += "static_assert(sizeof k" + std::string(table.name) +
+           "Bitmaps == " + std::to_string(table.glyphs.size() * bytesPerGlyph) + " + 1);\n\n";
 }
 
 std::string BaseName(const std::string& path) {
@@ -248,7 +249,11 @@ int main(int argc, char** argv) {
            "order:\n// 16 rows, top first, of 1 byte (narrow) or 2 bytes (wide), leftmost pixel "
            "in the high bit.\n";
     out += "// clang-format off\n\n#include \"framework/gdi/SystemFontGlyphs.h\"\n\n#include "
-           "<iterator>\n\nnamespace {\n\n";
+           "<iterator>\n\n";
+    out += "// One literal per table, longer than the 65536 bytes every compiler must accept; the "
+           "compilers\n// the program is built with (g++, clang, mingw-w64, Emscripten) take any "
+           "length.\n#pragma GCC diagnostic ignored \"-Woverlength-strings\"\n\nnamespace "
+           "{\n\n";
     WriteTable(out, narrow);
     WriteTable(out, wide);
     out += "} // namespace\n\n";

@@ -1,14 +1,15 @@
 // The built-in system font: the pixels of the game's own texts, where each glyph sits in its cell,
 // which forms the glyphs take, and that every character of code page 932 has a shape.
 
+#include "framework/gdi/SystemFont.h"
 #include "framework/CString.h"
 #include "framework/Cp932.h"
 #include "framework/gdi/CDC.h"
-#include "framework/gdi/SystemFont.h"
 #include "framework/gdi/SystemFontGlyphs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -53,6 +54,8 @@ TEST(SystemFontTest, TheGameTextsKeepTheirPixels) {
         std::string text;
         std::array<std::string, 16> rows;
     };
+    // One picture row per line, wider than the usual line.
+    // clang-format off
     const Case cases[] = {
         {"raise red", "\x83\x41\x83\x4a \x82\xa0\x82\xb0\x82\xc4\x81\x40",
          {
@@ -112,6 +115,7 @@ TEST(SystemFontTest, TheGameTextsKeepTheirPixels) {
          "........................................................................................",
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::array<std::string, 16> drawn = Draw(c.text);
         for (std::size_t y = 0; y < drawn.size(); ++y)
@@ -184,8 +188,9 @@ TEST(SystemFontTest, EveryCharacterOfTheCodePageHasAShape) {
             if (IsDBCSLeadByte(BYTE(lead)) && GetCp932CharLength(pair) == 2)
                 check(pair);
         }
-    // The ASCII and half-width katakana bytes, and the JIS rows with the NEC and IBM extensions.
-    EXPECT_GT(characters, 7000);
+    // 128 ASCII bytes, 63 half-width katakana and 7724 double-byte characters: the JIS rows
+    // with the NEC and IBM extensions, whose characters the code page encodes twice counted twice.
+    EXPECT_EQ(characters, 7915);
     EXPECT_FALSE(SystemFont::HasGlyph(0xE000));
 
     for (const SystemFontGlyphTable* table : {&kSystemFontNarrowGlyphs, &kSystemFontWideGlyphs}) {
@@ -194,8 +199,8 @@ TEST(SystemFontTest, EveryCharacterOfTheCodePageHasAShape) {
             ASSERT_LT(table->codePoints[i - 1], table->codePoints[i]) << table->width << " wide";
     }
     for (std::size_t i = 0; i < kSystemFontNarrowGlyphs.count; ++i)
-        EXPECT_FALSE(std::binary_search(kSystemFontWideGlyphs.codePoints,
-                                        kSystemFontWideGlyphs.codePoints +
-                                            kSystemFontWideGlyphs.count,
-                                        kSystemFontNarrowGlyphs.codePoints[i]));
+        EXPECT_FALSE(
+            std::binary_search(kSystemFontWideGlyphs.codePoints,
+                               kSystemFontWideGlyphs.codePoints + kSystemFontWideGlyphs.count,
+                               kSystemFontNarrowGlyphs.codePoints[i]));
 }
