@@ -121,12 +121,13 @@ BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
         text.remove_prefix(length);
         for (int gy = 0; gy < SystemFont::CellHeight; ++gy) {
             const std::int64_t py = std::int64_t(y) + gy;
-            if (py < 0 || py >= target.Height())
+            const std::uint32_t bits = glyph.GetRowBits(gy);
+            if (bits == 0 || py < 0 || py >= target.Height())
                 continue;
             std::uint32_t* row = target.Row(int(py));
             for (int gx = 0; gx < glyph.width; ++gx) {
                 const std::int64_t px = pen + glyph.left + gx;
-                if (px >= 0 && px < target.Width() && glyph.IsInk(gx, gy))
+                if (((bits >> (glyph.width - 1 - gx)) & 1) != 0 && px >= 0 && px < target.Width())
                     row[px] = ink;
             }
         }

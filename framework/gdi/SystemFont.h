@@ -23,10 +23,12 @@ public:
         int cellWidth = ByteWidth;    // 8 pixels per byte of the character
         const std::uint8_t* bitmap{}; // CellHeight rows of width / 8 bytes, high bit leftmost
 
-        bool IsInk(int x, int y) const {
-            const int rowBytes = width / 8;
-            return ((bitmap[y * rowBytes + x / 8] >> (7 - x % 8)) & 1) != 0;
+        // Row y's pixels as the low `width` bits of a word, the leftmost pixel in the highest.
+        std::uint32_t GetRowBits(int y) const {
+            return width == 16 ? std::uint32_t(bitmap[2 * y] << 8 | bitmap[2 * y + 1])
+                               : std::uint32_t(bitmap[y]);
         }
+        bool IsInk(int x, int y) const { return ((GetRowBits(y) >> (width - 1 - x)) & 1) != 0; }
     };
 
     // The glyph of one code page 932 character (one or two bytes, as GetCp932CharLength cuts
