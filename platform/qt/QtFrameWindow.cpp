@@ -131,7 +131,19 @@ void QtFrameWindow::CheckMenuClosed() {
     if (!m_menuOpen || QApplication::activePopupWidget() != nullptr)
         return;
     m_menuOpen = false;
+    ReturnKeyboardToView();
     m_backend.DeliverMenuClosed(m_id);
+}
+
+void QtFrameWindow::ReturnKeyboardToView() {
+    // Esc in a menu that was opened from the bar leaves Qt's menu bar in keyboard navigation: it
+    // keeps the keyboard focus, with its title highlighted, until a second Esc or a change of
+    // focus. The flag keys would go to the bar meanwhile. Once the menu has closed, however it
+    // closed, the view takes the keyboard back, which also ends the bar's navigation. While a
+    // box that an item opened is up, this only decides where the keyboard goes when it closes.
+    QWidget* view = focusProxy();
+    if (view != nullptr && focusWidget() != view)
+        view->setFocus(Qt::PopupFocusReason);
 }
 
 QAction* QtFrameWindow::FindAction(UINT commandId) const {
