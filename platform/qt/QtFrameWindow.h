@@ -39,8 +39,11 @@ public:
     void SetMenuCheck(UINT commandId, bool checked);
     bool IsMenuChecked(UINT commandId) const;
 
-    // Pane 0 stretches; each other pane is as wide as its indicator text.
+    // Pane 0 stretches; each other pane is as wide as its indicator text. The status bar is in
+    // the desktop's status font.
     void CreatePanes(const std::vector<QString>& indicatorTexts);
+    // Whether text fits pane 0 as it is now.
+    bool PromptFits(const QString& text) const;
     void SetPaneText(int pane, const QString& text);
     QString GetPaneText(int pane) const;
     int GetPaneCount() const { return int(m_panes.size()); }
@@ -68,5 +71,6 @@ private:
     bool m_acceleratorsInstalled = false;
     std::multimap<UINT, QAction*> m_actions;
     std::map<UINT, bool> m_checks;
+    QWidget* m_paneRow = nullptr;
     std::vector<QLabel*> m_panes;
 };

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QSizeGrip>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -116,6 +118,8 @@ private slots:
     void arrowChecksFollowTheCommandsOnly();
     void statusPrompts_data();
     void statusPrompts();
+    void statusPromptsReadableAtTheDefaultSize_data();
+    void statusPromptsReadableAtTheDefaultSize();
     void keyboardGoesBackToTheViewAfterTheMenu_data();
     void keyboardGoesBackToTheViewAfterTheMenu();
     void leftDoubleClickStartsAGameRightDoesNot_data();
@@ -407,6 +411,56 @@ void ProgramTest::statusPrompts() {
     // The menu closes: the idle prompt is back.
     Q_EMIT menu->aboutToHide();
     QTRY_COMPARE(FrameWidget()->GetPaneText(0), idle);
+}
+
+void ProgramTest::statusPromptsReadableAtTheDefaultSize_data() {
+    statusPrompts_data();
+}
+
+void ProgramTest::statusPromptsReadableAtTheDefaultSize() {
+    QFETCH(UINT, command);
+    QFETCH(QString, prompt);
+    QtFrameWindow* frame = FrameWidget();
+    QCOMPARE(frame->frameGeometry().size(), QSize(260, 400));
+    QStatusBar* bar = frame->statusBar();
+    auto* pane0 = frame->findChild<QLabel*>(QStringLiteral("pane0"));
+    QVERIFY(pane0 != nullptr);
+    // Each indicator is only as wide as its text needs (with its frame and a pixel of air on
+    // each side), whether the text is shown or not; pane 0 takes all the rest of the bar but
+    // narrow gaps and the size grip.
+    const std::vector<QString> indicators = {QString::fromUtf8("ｶﾅ"), QStringLiteral("CAP"),
+                                             QStringLiteral("NUM"), QStringLiteral("SCRL")};
+    int taken = pane0->width();
+    for (int i = 1; i < frame->GetPaneCount(); ++i) {
+        auto* pane = frame->findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        QVERIFY(pane != nullptr);
+        QVERIFY2(pane->width() <= pane->fontMetrics().horizontalAdvance(indicators[i - 1]) +
+                                       2 * pane->frameWidth() + 2,
+                 qPrintable(QStringLiteral("pane %1: %2").arg(i).arg(pane->width())));
+        taken += pane->width();
+    }
+    auto* grip = bar->findChild<QSizeGrip*>();
+    QVERIFY(grip != nullptr);
+    QVERIFY2(bar->width() - taken - grip->width() <= 24, qPrintable(QString::number(taken)));
+    // The desktop's status font, not larger than its general font.
+    QVERIFY(QFontInfo(pane0->font()).pixelSize() <= QFontInfo(QApplication::font()).pixelSize());
+
+    QAction* action = Action(command);
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    Q_EMIT menu->aboutToShow();
+    action->hover();
+    QCOMPARE(frame->GetPaneText(0), prompt);
+    const int needed = pane0->fontMetrics().horizontalAdvance(prompt);
+    qInfo("prompt needs %d px, pane 0 has %d", needed, pane0->contentsRect().width());
+    // A prompt that cannot fit is the item's tooltip too (shown, since the menu shows tips);
+    // one that fits needs none (an action without a tip of its own reports its text).
+    if (needed > pane0->contentsRect().width()) {
+        QVERIFY(menu->toolTipsVisible());
+        QCOMPARE(action->toolTip(), prompt);
+    } else {
+        QVERIFY(action->toolTip() != prompt);
+    }
+    Q_EMIT menu->aboutToHide();
 }
 
 // ---------------------------------------------------------------------------------- menu keys
