@@ -18,6 +18,10 @@ foreach(dir IN LISTS dirs)
         set(hint "an X11 header; go through the backend interface in framework/Backend.h")
       elseif(line MATCHES "[<\"](wayland-[^>\"]*|xcb/[^>\"]*)[>\"]")
         set(hint "a Wayland/XCB header; go through the backend interface in framework/Backend.h")
+      elseif(line MATCHES "[<\"](fcntl\\.h|unistd\\.h|dirent\\.h|sys/stat\\.h|sys/file\\.h|errno\\.h|cerrno|windows\\.h|io\\.h)[>\"]"
+             AND dir MATCHES "^(framework|game|scores|render|app)$"
+             AND NOT f MATCHES "/framework/[A-Za-z0-9]*FileSystem\\.cpp$")
+        set(hint "a system file header; files go through the FileSystem seam (framework/FileSystem.h, framework/CFile.h), whose implementations (framework/PosixFileSystem.cpp, ...) are the only files that call the system")
       endif()
       if(hint)
         file(RELATIVE_PATH rel "${ROOT}" "${f}")
