@@ -1,30 +1,91 @@
-# Fails when a file outside platform/ includes a Qt, X11 or Wayland header, and names the
-# framework piece to use instead. Run with: cmake -DROOT=<repository> -P CheckIncludes.cmake
+# Fails when a file includes what its folder must not, and says what to use instead:
+#  - outside platform/ and the platform-only tests (tests/gui, tests/e2e, tests/win32,
+#    tests/web), a Qt, X11, Wayland, Windows or Emscripten header;
+#  - in a folder of the program, <iconv.h>: code page 932 goes through framework/Cp932.h;
+#  - in a folder of the program, FreeType or fontconfig: the system font is compiled in;
+#  - in a folder of the program, a system file header (<fcntl.h>, <unistd.h>, <cerrno>, ...)
+#    outside the file seam's implementations (framework/*FileSystem.cpp);
+#  - a folder of the program including one above it. The folders are the layers, bottom up:
+#      framework/ <- sprites/, scores/ <- game/ <- app/ <- platform/*/ (each backend alone)
+#    tools/, tests/, bench/ and fuzz/ stand outside the layers and may use any of them.
+# Run with: cmake -DROOT=<repository> -P CheckIncludes.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "CheckIncludes.cmake needs -DROOT=<repository root>")
 endif()
 
-set(dirs framework game scores render app tools tests/unit tests/integration bench fuzz)
+# The project folders each layer may include from (besides its own).
+set(uses_framework "")
+set(uses_sprites framework)
+set(uses_scores framework)
+set(uses_game framework scores sprites)
+set(uses_app framework scores sprites game)
+set(uses_platform framework scores sprites game app)
+set(layer_hint_framework "the framework stands on the backend interface only (framework/Backend.h)")
+set(layer_hint_sprites "sprites/ knows nothing of the view or the score file; pass what it needs in")
+set(layer_hint_scores "scores/ knows nothing of the view or the sprites; pass what it needs in")
+set(layer_hint_game "the play view stands on scores/, sprites/ and the framework; the shell (app/) uses the view, not the other way round")
+set(layer_hint_app "app/ stands on game/ and below; a backend (platform/) uses the shell, not the other way round")
+set(layer_hint_platform "a backend uses the framework and the shell, never another backend")
+
+set(dirs framework sprites scores game app platform tools tests bench fuzz)
 set(bad "")
 foreach(dir IN LISTS dirs)
   file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.hpp" "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.cc")
   foreach(f IN LISTS files)
+    file(RELATIVE_PATH rel "${ROOT}" "${f}")
+    # The layer of this file, and for a backend the backend's own folder.
+    set(layer "")
+    set(own "")
+    if(rel MATCHES "^platform/([^/]+)/")
+      set(layer platform)
+      set(own "platform/${CMAKE_MATCH_1}")
+    elseif(dir MATCHES "^(framework|sprites|scores|game|app)$")
+      set(layer ${dir})
+      set(own ${dir})
+    endif()
     file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
       set(hint "")
-      if(line MATCHES "[<\"](Q[A-Za-z0-9]+|Qt[A-Za-z0-9]+/[^>\"]*|q[a-z0-9_]+\\.h)[>\"]")
-        set(hint "a Qt header; use the framework (framework/CWnd.h, framework/Backend.h, framework/gdi/CDC.h) and leave Qt to platform/qt/")
-      elseif(line MATCHES "[<\"]X11/")
-        set(hint "an X11 header; go through the backend interface in framework/Backend.h")
-      elseif(line MATCHES "[<\"](wayland-[^>\"]*|xcb/[^>\"]*)[>\"]")
-        set(hint "a Wayland/XCB header; go through the backend interface in framework/Backend.h")
-      elseif(line MATCHES "[<\"](fcntl\\.h|unistd\\.h|dirent\\.h|sys/stat\\.h|sys/file\\.h|errno\\.h|cerrno|windows\\.h|io\\.h)[>\"]"
-             AND dir MATCHES "^(framework|game|scores|render|app)$"
-             AND NOT f MATCHES "/framework/[A-Za-z0-9]*FileSystem\\.cpp$")
-        set(hint "a system file header; files go through the FileSystem seam (framework/FileSystem.h, framework/CFile.h), whose implementations (framework/PosixFileSystem.cpp, ...) are the only files that call the system")
+      if(NOT layer STREQUAL "platform" AND NOT rel MATCHES "^tests/(gui|e2e|win32|web)/")
+        if(line MATCHES "[<\"](Q[A-Za-z0-9]+|Qt[A-Za-z0-9]+/[^>\"]*|q[a-z0-9_]+\\.h)[>\"]")
+          set(hint "a Qt header; use the framework (framework/CWnd.h, framework/Backend.h, framework/gdi/CDC.h) and leave Qt to platform/qt/")
+        elseif(line MATCHES "[<\"]X11/")
+          set(hint "an X11 header; go through the backend interface in framework/Backend.h")
+        elseif(line MATCHES "[<\"](wayland-[^>\"]*|xcb/[^>\"]*)[>\"]")
+          set(hint "a Wayland/XCB header; go through the backend interface in framework/Backend.h")
+        elseif(line MATCHES "[<\"]([Ww]indows\\.h|winbase\\.h|winuser\\.h|wingdi\\.h|commctrl\\.h)[>\"]")
+          set(hint "a Windows header; go through framework/Backend.h or the file seam (framework/FileSystem.h) and leave Windows to platform/win32/")
+        elseif(line MATCHES "[<\"]emscripten[/.]")
+          set(hint "an Emscripten header; go through framework/Backend.h and leave the browser to platform/web/")
+        endif()
+      endif()
+      # The program converts code page 932 with its own tables; iconv is only their reference.
+      if(NOT hint AND layer AND line MATCHES "[<\"]iconv\\.h[>\"]")
+        set(hint "iconv; convert code page 932 with framework/Cp932.h (iconv is only the tables' reference, in tools/gen-cp932/)")
+      endif()
+      # The system font is compiled in (framework/gdi/SystemFont.h); no font comes from the system.
+      if(NOT hint AND layer AND line MATCHES "[<\"](ft2build\\.h|freetype/|fontconfig/)")
+        set(hint "a FreeType or fontconfig header; text is drawn with the built-in font (framework/gdi/SystemFont.h, glyphs written by tools/make-font)")
+      endif()
+      # Files go through the file seam; only its system implementations call the system.
+      if(NOT hint AND layer AND NOT layer STREQUAL "platform"
+         AND line MATCHES "[<\"](fcntl\\.h|unistd\\.h|dirent\\.h|sys/stat\\.h|sys/file\\.h|errno\\.h|cerrno|io\\.h)[>\"]"
+         AND NOT rel MATCHES "^framework/[A-Za-z0-9]*FileSystem\\.cpp$")
+        set(hint "a system file header; files go through the file seam (framework/FileSystem.h, framework/CFile.h), whose implementations (framework/PosixFileSystem.cpp, ...) alone call the system")
+      endif()
+      if(NOT hint AND layer AND line MATCHES "\"([a-z]+)/")
+        set(target ${CMAKE_MATCH_1})
+        if(target STREQUAL "platform" AND line MATCHES "\"(platform/[^/]+)/")
+          set(target ${CMAKE_MATCH_1})
+        endif()
+        if(NOT target STREQUAL own AND target MATCHES "^(framework|sprites|scores|game|app|platform|platform/.*|tools|tests|bench|fuzz)$")
+          list(FIND uses_${layer} ${target} allowed)
+          if(allowed EQUAL -1)
+            set(hint "a header of ${target}/, which ${rel} may not use: ${layer_hint_${layer}}")
+          endif()
+        endif()
       endif()
       if(hint)
-        file(RELATIVE_PATH rel "${ROOT}" "${f}")
         string(STRIP "${line}" line)
         string(APPEND bad "  ${rel}: ${line}\n    this is ${hint}\n")
       endif()
@@ -32,6 +93,6 @@ foreach(dir IN LISTS dirs)
   endforeach()
 endforeach()
 if(bad)
-  message(FATAL_ERROR "Windowing-system headers outside platform/:\n${bad}")
+  message(FATAL_ERROR "Includes across the layers:\n${bad}")
 endif()
-message(STATUS "include check: no Qt, X11 or Wayland header outside platform/")
+message(STATUS "include check: every folder uses only the layers below it, and only platform/ includes window-system headers")

@@ -24,4 +24,20 @@ if [ -n "$missing" ]; then
     echo "$missing" | sed 's/^/  /'
     exit 1
 fi
+# Each header that names one of them includes the guard, and the compile test includes each header.
+status=0
+for header in "$root"/framework/*.h "$root"/framework/gdi/*.h; do
+    rel=${header#"$root"/}
+    [ "$rel" = framework/Win32MacroGuard.h ] && continue
+    if sed 's://.*$::' "$header" | grep -qwFf "$work/both" &&
+        ! grep -q '#include "framework/Win32MacroGuard.h"' "$header"; then
+        echo "$rel uses a name that <windows.h> defines as a macro but does not include framework/Win32MacroGuard.h"
+        status=1
+    fi
+    if ! grep -q "#include \"$rel\"" "$root/tests/unit/win32_names/Win32NamesTest.cpp"; then
+        echo "tests/unit/win32_names/Win32NamesTest.cpp does not include $rel"
+        status=1
+    fi
+done
+[ $status = 0 ] || exit 1
 echo "all $(wc -l <"$work/both") names shared with <windows.h> are taken back by the guard"

@@ -142,6 +142,7 @@ constexpr long long Packed = (long long)MAKELPARAM(0x1234, 0x5678);
 #include "framework/gdi/LinePainter.h"
 #include "framework/gdi/Surface.h"
 #include "framework/gdi/SystemFont.h"
+#include "framework/gdi/SystemFontGlyphs.h"
 
 #include <gtest/gtest.h>
 
