@@ -10,13 +10,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
