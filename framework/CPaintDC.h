@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CPaintDC: the device context of one paint of a window. Construction asks the backend for the
 // window's surface and draws on it; destruction hands the finished surface back to be shown.
 // When the invalidation asked for erasing, the surface is erased with the window colour before
