@@ -4,7 +4,7 @@
 #include "app/Images.h"
 #include "app/ResourceIds.h"
 #include "framework/Messages.h"
-#include "scores/CNameEntryDlg.h"
+#include "game/CNameEntryDlg.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "app/ResourceIds.h"
 #include "game/CTobrell01View.h"
 

@@ -1,7 +1,7 @@
 #include "game/CTobrell01View.h"
 
-#include "app/CTobrell01Doc.h"
-#include "app/ResourceIds.h"
+#include "game/CTobrell01Doc.h"
+#include "game/ResourceIds.h"
 #include "framework/CWinApp.h"
 #include "framework/Ids.h"
 #include "framework/Runtime.h"

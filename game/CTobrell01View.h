@@ -3,10 +3,14 @@
 // the sprite sheet, and its message handlers are the game: the creation handler initialises
 // the record, the start command starts a game, every timer message is a tick towards the
 // current command's deadline, the mouse and key handlers move the two flags, and the paint
-// shows the pose, the command, the score and the arrow hint. Its methods live in the folder of
-// the subsystem they belong to: game/ (loop, input, end of game), scores/ (the table, its file,
-// the name entry and the listing), render/ (the sprite sheet and the paint) and app/ (the menu
-// handlers of the shell).
+// shows the pose, the command, the score and the arrow hint. All its member files are here in
+// game/, one per subsystem: the loop (CTobrell01View.cpp, Commands.cpp), the input
+// (PlayerInput.cpp), the end of a game (EndGame.cpp), the table's load and save
+// (ViewHighScores.cpp), the sprite sheet (ViewSpriteSheet.cpp), the paint
+// (CTobrell01ViewDraw.cpp), the arrow hint (ArrowOverlay.cpp) and the menu handlers
+// (ViewCommands.cpp). What they use that knows nothing of the view lives below: scores/ (the
+// file format, the listing text, the verdict and ranking) and sprites/ (the sheet's checks and
+// frames, the arrow's geometry).
 
 #include "framework/CView.h"
 #include "framework/Types.h"
@@ -76,13 +80,13 @@ public:
     HPALETTE m_hPalette = nullptr;
 
     // ---- the subsystems' operations ----
-    // game/: the end-of-game sequence after a failed deadline.
+    // The end-of-game sequence after a failed deadline (EndGame.cpp).
     void EndGame();
-    // scores/: the high-score table and its file.
+    // The high-score table and its file (ViewHighScores.cpp).
     void LoadHighScores();
     void SaveHighScores();
     CString AskPlayerName();
-    // render/: the sprite sheet and the arrow hint.
+    // The sprite sheet (ViewSpriteSheet.cpp) and the arrow hint (ArrowOverlay.cpp).
     void LoadSpriteSheet();
     void DrawArrowOverlay(CDC* pDC, const CRect& rcClient);
 
@@ -106,7 +110,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // ---- game/: helpers of the loop and the input ----
+    // ---- helpers of the loop and the input ----
     // The command step of every paint: text into the document, target of the command's side.
     void ApplyCurrentCommand();
     // One value of the random source turned into a command number, 1 to 8.

@@ -1,6 +1,6 @@
 #include "game/Commands.h"
 
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "game/CTobrell01View.h"
 
 namespace {

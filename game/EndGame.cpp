@@ -1,7 +1,7 @@
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "framework/Messages.h"
 #include "game/CTobrell01View.h"
-#include "game/GameResult.h"
+#include "scores/GameResult.h"
 
 // The end of a game after a failed deadline; the timer is already stopped, so no tick arrives
 // while the verdict box and the name dialog run their loops.

@@ -1,4 +1,4 @@
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "game/CTobrell01View.h"
 
 // The player's input: the left button and the red keys hold the red flag up, the right button

@@ -11,7 +11,7 @@
 #include "framework/CPaintDC.h"
 #include "framework/Messages.h"
 #include "game/CTobrell01View.h"
-#include "render/SpriteFrames.h"
+#include "sprites/SpriteFrames.h"
 #include "tests/support/GameHarness.h"
 
 #include <benchmark/benchmark.h>

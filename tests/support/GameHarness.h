@@ -19,7 +19,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTobrell01App.h"
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "game/CTobrell01View.h"
 #include "platform/headless/HeadlessBackend.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/AppResources.h"
 #include "app/CTobrell01App.h"
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "app/ResourceIds.h"
 #include "framework/Cp932.h"
 #include "framework/Ids.h"

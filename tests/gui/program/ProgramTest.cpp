@@ -15,7 +15,7 @@
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtViewWidget.h"
-#include "scores/CNameEntryDlg.h"
+#include "game/CNameEntryDlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,14 +5,32 @@
 #include "app/ResourceIds.h"
 #include "framework/CException.h"
 #include "framework/gdi/CDC.h"
+#include "sprites/ArrowGeometry.h"
 #include "tests/integration/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::uint32_t BitsOf(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// The patch's factors are written as exact hexadecimal literals; they must stay the very floats
+// whose bit patterns place the patch, one pixel narrower and lower than the frame's piece.
+TEST(ArrowGeometry, PatchFactorsHaveTheirBitPatterns) {
+    EXPECT_EQ(BitsOf(kPatchXFactor), 0x3B83126Fu);
+    EXPECT_EQ(BitsOf(kPatchYFactor), 0x3B44CE08u);
+    EXPECT_GT(double(kPatchXFactor), 0.004);
+    EXPECT_GT(double(kPatchYFactor), 1.0 / 333.0);
+}
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);

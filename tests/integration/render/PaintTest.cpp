@@ -2,7 +2,7 @@
 // at several client sizes, the command text and the score with their colours, and what a paint
 // outside a game leaves out.
 
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "app/ResourceIds.h"
 #include "framework/gdi/CDC.h"
 #include "game/Commands.h"

@@ -1,7 +1,7 @@
 // The verdict on a finished game, byte for byte at the borders of its bands, and the place the
 // game takes in the table, with equal scores at every row and the cap's exception.
 
-#include "game/GameResult.h"
+#include "scores/GameResult.h"
 #include "tests/unit/scores/ScoreTestSupport.h"
 
 #include <cstring>

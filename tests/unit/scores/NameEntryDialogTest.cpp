@@ -5,7 +5,7 @@
 #include "framework/CWinApp.h"
 #include "framework/Ids.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "scores/CNameEntryDlg.h"
+#include "game/CNameEntryDlg.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 #include "framework/CPaintDC.h"
 #include "framework/Runtime.h"
 #include "framework/gdi/CDC.h"
 #include "game/CTobrell01View.h"
-#include "render/SpriteFrames.h"
+#include "sprites/SpriteFrames.h"
 
 #include <algorithm>
 
@@ -38,10 +38,10 @@ constexpr TextPosition kScoreStrokes[] = {{5, 35}, {4, 35}, {6, 35}, {5, 34}, {5
 } // namespace
 
 void CTobrell01View::OnDraw(CDC* pDC) {
-    // 1. The command step: text into the document, target of the command's side. Every paint
-    //    applies the current command, in every game state: that is the moment a new command's
-    //    required flag state takes effect, between the tick that drew it and the deadline that
-    //    tests it.
+    // The command step: text into the document, target of the command's side. Every paint
+    // applies the current command, in every game state: that is the moment a new command's
+    // required flag state takes effect, between the tick that drew it and the deadline that
+    // tests it.
     ApplyCurrentCommand();
 
     // A paint that began by erasing has lost the whole picture, so it draws the whole picture,
@@ -51,12 +51,12 @@ void CTobrell01View::OnDraw(CDC* pDC) {
         paintDC != nullptr && paintDC->IsBackgroundErased())
         m_bPartialPaint = 0;
 
-    // 2, 3. The sheet's palette in the foreground, and smooth stretching.
+    // The sheet's palette in the foreground, and smooth stretching.
     pDC->SelectPalette(m_hPalette, FALSE);
     pDC->RealizePalette();
     pDC->SetStretchBltMode(HALFTONE);
 
-    // 4.
+    // Everything is laid out on the client area as it is now.
     CRect rcClient;
     GetClientRect(&rcClient);
     const int w = rcClient.right - rcClient.left;
@@ -68,19 +68,19 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
     const int xFrame = GetFrameLeft(m_nPose);
 
-    // 5. The whole frame over the whole client area.
+    // The whole frame over the whole client area.
     if (m_bPartialPaint == 0 && bVisible)
         pDC->StretchDIBits(0, 0, w, h, xFrame, 0, kFrameWidth, kFrameHeight, pPixels, pInfo,
                            DIB_RGB_COLORS, SRCCOPY);
 
-    // 6. Outside a game only the picture is drawn; a pending beep and a pending partial paint
-    //    wait for the next paint during a game.
+    // Outside a game only the picture is drawn; a pending beep and a pending partial paint
+    // wait for the next paint during a game.
     if (m_nGameState != GAME_PLAYING)
         return;
 
     if (bVisible) {
-        // 7. The piece of the frame that the full paint puts into the client's top-left
-        //    150 x 80 pixels, so the old command and score vanish under the picture.
+        // The piece of the frame that the full paint puts into the client's top-left
+        // 150 x 80 pixels, so the old command and score vanish under the picture.
         if (m_bPartialPaint == 1) {
             const int sw = kCornerWidth * kFrameWidth / w;
             const int sh = kCornerHeight * kFrameHeight / h;
@@ -88,7 +88,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
                                pPixels, pInfo, DIB_RGB_COLORS, SRCCOPY);
         }
 
-        // 8, 9. The command, all of its bytes, outlined in black.
+        // The command, all of its bytes, outlined in black.
         const CString& strCommand = GetDocument()->m_strCommandText;
         pDC->SetTextColor(kBlack);
         pDC->SetBkMode(TRANSPARENT);
@@ -97,15 +97,15 @@ void CTobrell01View::OnDraw(CDC* pDC) {
         pDC->SetTextColor(m_nCommand <= 4 ? kRed : kWhite);
         pDC->TextOut(kCommandFace.x, kCommandFace.y, strCommand);
 
-        // 10. Olive; blue when not above the fifth-best score; red above the best, which wins
-        //     even over blue.
+        // The score's colour: olive; blue when not above the fifth-best score; red above the
+        // best, which wins even over blue.
         COLORREF crScore = kOlive;
         if (m_nScore <= m_aHighScores[4].lScore)
             crScore = kBlue;
         if (m_nScore > m_aHighScores[0].lScore)
             crScore = kRed;
 
-        // 11. The score's first m_nScoreLen characters, the digit count the game loop keeps.
+        // The score's first m_nScoreLen characters, the digit count the game loop keeps.
         wsprintf(m_szScore, "%ld", m_nScore);
         const int nScoreLen = std::min<int>(m_nScoreLen, int(sizeof m_szScore));
         pDC->SetTextColor(crScore);
@@ -114,16 +114,16 @@ void CTobrell01View::OnDraw(CDC* pDC) {
             pDC->TextOut(at.x, at.y, m_szScore, nScoreLen);
     }
 
-    // 12. The beep comes with the paint that shows the new command.
+    // The beep comes with the paint that shows the new command.
     if (m_bBeep == 1) {
         win32::MessageBeep(0xFFFF);
         m_bBeep = 0;
     }
 
-    // 13.
+    // The arrow hint over the picture, when the player has it shown.
     if (m_bShowArrows == 1 && bVisible)
         DrawArrowOverlay(pDC, rcClient);
 
-    // 14.
+    // The next paint is a full one unless a tick asks for a partial one again.
     m_bPartialPaint = 0;
 }

@@ -1,8 +1,8 @@
-#include "app/ResourceIds.h"
+#include "game/ResourceIds.h"
 #include "framework/CMenu.h"
 #include "framework/Runtime.h"
 #include "game/CTobrell01View.h"
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 
 // The menu handlers of the play view: the rules box, the arrow switch and the game cursor.
 

@@ -1,6 +1,6 @@
-#include "scores/CNameEntryDlg.h"
+#include "game/CNameEntryDlg.h"
 
-#include "app/ResourceIds.h"
+#include "game/ResourceIds.h"
 #include "framework/Messages.h"
 
 namespace {

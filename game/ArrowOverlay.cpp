@@ -2,48 +2,22 @@
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CPen.h"
 #include "game/CTobrell01View.h"
-#include "render/SpriteFrames.h"
+#include "sprites/ArrowGeometry.h"
+#include "sprites/SpriteFrames.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 // The arrow hint: over the middle of the picture, on the command's side, a large arrow in the
 // command's colour pointing up for "raise" and down for "lower", crossed out for the negated
-// commands. Its shape is laid out in fractions of the client area, so it grows with the window.
+// commands. Its shape (sprites/ArrowGeometry.h) is laid out in fractions of the client area, so
+// it grows with the window.
 
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-// The patch of a partial paint is measured with single-precision factors, 0.004 and 1/333 as
-// floats. Both lie slightly above their exact values, which makes the patch one pixel narrower
-// and lower than the frame's matching piece whenever that piece comes out in whole pixels.
-const float kPatchXFactor = std::bit_cast<float>(std::uint32_t(0x3B83126F));
-const float kPatchYFactor = std::bit_cast<float>(std::uint32_t(0x3B44CE08));
-
-// The piece of the frame behind the arrow, in sheet pixels from the frame's left edge and
-// from the bottom row.
-constexpr int kPatchSourceLeft = 20;
-constexpr int kPatchSourceBottom = 90;
-constexpr int kPatchSourceWidth = 210;
-constexpr int kPatchSourceHeight = 152;
-
-struct Fraction {
-    double fx;
-    double fy;
-};
-
-// The outline, start point first and back to it at the end.
-constexpr Fraction kUpArrow[8] = {{0.25, 0.6}, {0.25, 0.4}, {0.15, 0.4}, {0.3, 0.3},
-                                  {0.45, 0.4}, {0.35, 0.4}, {0.35, 0.6}, {0.25, 0.6}};
-constexpr Fraction kDownArrow[8] = {{0.25, 0.4}, {0.25, 0.6}, {0.15, 0.6}, {0.3, 0.7},
-                                    {0.45, 0.6}, {0.35, 0.6}, {0.35, 0.4}, {0.25, 0.4}};
-// The middle of the shaft of either arrow.
-constexpr Fraction kSeed = {0.3, 0.5};
 
 // A drawing tool made for one step of the paint and selected into the context for it. When
 // the step ends, normally or by an exception, the previous tool is selected again and this
@@ -74,12 +48,12 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
     const int h = rcClient.bottom;
     // Fractions become pixels by truncation; the horizontal offset is added to the fraction
     // before the multiplication.
-    auto at = [w, h](double xoff, Fraction f) {
+    auto at = [w, h](double xoff, ArrowFraction f) {
         return CPoint(int((xoff + f.fx) * w), int(f.fy * h));
     };
 
-    // 1. A partial paint leaves the middle of the picture as it was: the previous command's
-    //    arrow is covered with the matching piece of the current frame first.
+    // A partial paint leaves the middle of the picture as it was: the previous command's
+    // arrow is covered with the matching piece of the current frame first.
     if (m_bPartialPaint == 1) {
         const double a = 20.0 * double(kPatchXFactor) * w;
         const double c = 90.0 * double(kPatchYFactor) * h;
@@ -91,16 +65,16 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
             reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo), DIB_RGB_COLORS, SRCCOPY);
     }
 
-    // 2. White commands (above 4) on the right, red ones on the left; odd commands raise.
-    const double xoff = m_nCommand > 4 ? 0.4 : 0.0;
+    // White commands (above 4) on the right, red ones on the left; odd commands raise.
+    const double xoff = m_nCommand > 4 ? kWhiteArrowOffset : 0.0;
     const COLORREF crFill = m_nCommand > 4 ? kWhite : kRed;
     const bool bUp = m_nCommand % 2 == 1;
-    const Fraction(&outline)[8] = bUp ? kUpArrow : kDownArrow;
+    const ArrowFraction(&outline)[8] = bUp ? kUpArrow : kDownArrow;
     // The cross sits higher on an up arrow, so that it covers the arrow's height exactly.
     const double dy = bUp ? 0.1 : 0.0;
     const bool bCross = m_nCommand == 3 || m_nCommand == 4 || m_nCommand == 7 || m_nCommand == 8;
 
-    // 3. The outline, 3 pixels wide.
+    // The outline, 3 pixels wide.
     {
         SelectedTool<CPen> pen(*pDC, PS_SOLID, 3, kBlack);
         pDC->MoveTo(at(xoff, outline[0]));
@@ -108,14 +82,14 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
             pDC->LineTo(at(xoff, outline[i]));
     }
 
-    // 4. The fill stops at black: the outline and any black of the picture.
+    // The fill stops at black: the outline and any black of the picture.
     {
         SelectedTool<CBrush> brush(*pDC, crFill);
-        const CPoint seed = at(xoff, kSeed);
+        const CPoint seed = at(xoff, kArrowSeed);
         pDC->FloodFill(seed.x, seed.y, kBlack);
     }
 
-    // 5. The negated commands are crossed out with a 6-pixel X.
+    // The negated commands are crossed out with a 6-pixel X.
     if (bCross) {
         SelectedTool<CPen> pen(*pDC, PS_SOLID, 6, kBlack);
         pDC->MoveTo(at(xoff, {0.1, 0.7 - dy}));

@@ -1,4 +1,4 @@
-#include "app/CTobrell01Doc.h"
+#include "game/CTobrell01Doc.h"
 
 IMPLEMENT_DYNCREATE(CTobrell01Doc, CDocument)
 

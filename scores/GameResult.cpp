@@ -1,4 +1,4 @@
-#include "game/GameResult.h"
+#include "scores/GameResult.h"
 
 #include "framework/CString.h"
 

@@ -3,7 +3,7 @@
 
 #include "framework/Messages.h"
 #include "game/CTobrell01View.h"
-#include "scores/CNameEntryDlg.h"
+#include "game/CNameEntryDlg.h"
 #include "scores/HighScoreFile.h"
 #include "scores/HighScoreListing.h"
 

@@ -1,0 +1,30 @@
+# Shows that the include check refuses what it must: builds a small tree with one file per
+# forbidden kind of include in WORK, runs the check on it and fails unless the check fails and
+# names each offending file. Run with: cmake -DROOT=<repository> -DWORK=<scratch dir> -P ...
+file(REMOVE_RECURSE "${WORK}")
+file(WRITE "${WORK}/framework/Fine.h" "#include \"framework/Types.h\"\n#include <vector>\n")
+file(WRITE "${WORK}/game/UsesShell.h" "#include \"app/CMainFrame.h\"\n")
+file(WRITE "${WORK}/scores/UsesView.h" "#include \"game/CTobrell01View.h\"\n")
+file(WRITE "${WORK}/sprites/UsesWindows.cpp" "#include <windows.h>\n")
+file(WRITE "${WORK}/framework/UsesQt.cpp" "#include <QWidget>\n")
+file(WRITE "${WORK}/platform/qt/UsesOtherBackend.cpp" "#include <QWidget>\n#include \"platform/headless/HeadlessBackend.h\"\n")
+file(WRITE "${WORK}/tests/gui/Fine.cpp" "#include <QTest>\n#include \"platform/qt/QtBackend.h\"\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -P ${ROOT}/cmake/CheckIncludes.cmake
+  RESULT_VARIABLE result ERROR_VARIABLE output OUTPUT_VARIABLE ignored)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the include check accepted a tree with forbidden includes")
+endif()
+foreach(expected game/UsesShell.h scores/UsesView.h sprites/UsesWindows.cpp framework/UsesQt.cpp
+                 platform/qt/UsesOtherBackend.cpp)
+  string(FIND "${output}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the include check did not name ${expected}:\n${output}")
+  endif()
+endforeach()
+foreach(accepted framework/Fine.h tests/gui/Fine.cpp "UsesOtherBackend.cpp: #include <QWidget>")
+  string(FIND "${output}" "${accepted}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the include check refused ${accepted}, which is allowed:\n${output}")
+  endif()
+endforeach()
+message(STATUS "include check test: every forbidden include named, the allowed ones accepted")
