@@ -23,7 +23,8 @@ __extension__ typedef __int128 Wide; // for products of two arbitrary 64-bit coo
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
 constexpr int One = DibStretcher::WeightOne;
 constexpr int FirstPassRounding = 64 + 64 * 128; // rounds to 8.7 and adds the second's 64
-constexpr std::size_t StreamingBytes = std::size_t(16) << 20;
+// Only the x86 paths stream their stores; other processors (the browser build) leave it unused.
+[[maybe_unused]] constexpr std::size_t StreamingBytes = std::size_t(16) << 20;
 constexpr int GroupOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7}; // pixel -> slot, and slot -> pixel
 
 inline std::size_t Slot(int k) {

@@ -1,6 +1,6 @@
-// radozu-sheet-writer <file>...: writes the sprite sheet KELDOVAR.DIB to each file named. The
-// browser build's own stand-in for make-sprites, which needs the PNG library for its previews;
-// it runs under node during the build and writes the same bytes.
+// radozu-sheet-writer <file>...: writes the sprite sheet KELDOVAR.DIB to each file named. It
+// stands in for make-sprites where there is no PNG library for make-sprites' previews (the
+// browser build, where it runs under node during the build); the bytes are the same.
 
 #include "tools/make-sprites/SpriteSheet.h"
 
