@@ -1,6 +1,7 @@
 # Fails when a file includes what its folder must not, and says what to use instead:
 #  - outside platform/ and the platform-only tests (tests/gui, tests/e2e, tests/win32,
 #    tests/web), a Qt, X11, Wayland, Windows or Emscripten header;
+#  - in a folder of the program, <iconv.h>: code page 932 goes through framework/Cp932.h;
 #  - a folder of the program including one above it. The folders are the layers, bottom up:
 #      framework/ <- sprites/, scores/ <- game/ <- app/ <- platform/*/ (each backend alone)
 #    tools/, tests/, bench/ and fuzz/ stand outside the layers and may use any of them.
@@ -54,6 +55,10 @@ foreach(dir IN LISTS dirs)
         elseif(line MATCHES "[<\"]emscripten[/.]")
           set(hint "an Emscripten header; go through framework/Backend.h and leave the browser to platform/web/")
         endif()
+      endif()
+      # The program converts code page 932 with its own tables; iconv is only their reference.
+      if(NOT hint AND layer AND line MATCHES "[<\"]iconv\\.h[>\"]")
+        set(hint "iconv; convert code page 932 with framework/Cp932.h (iconv is only the tables' reference, in tools/gen-cp932/)")
       endif()
       if(NOT hint AND layer AND line MATCHES "\"([a-z]+)/")
         set(target ${CMAKE_MATCH_1})

@@ -10,7 +10,6 @@ set -euo pipefail
 RADOZU_GROUP_play=(
   build-essential cmake ninja-build pkg-config    # compiler and build
   libpng-dev                                      # the sprite-sheet generator's previews, radozu-sim's snapshots
-  libfreetype-dev libfontconfig-dev fonts-unifont # the 16-pixel system font
   qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
   libqt6opengl6-dev libx11-dev                    # Qt's GL module files; the X11 lock indicators
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
@@ -21,6 +20,7 @@ RADOZU_GROUP_test=(
   clang-14 libclang-rt-14-dev                     # libFuzzer targets
   libpixman-1-dev                                 # the peer the paint benchmark compares with
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
+  unifont                                         # the .hex sources the built-in font is checked against
 )
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
 RADOZU_GROUP_measure=(

@@ -108,9 +108,6 @@ int CDC::SetBkMode(int nBkMode) {
 BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
     if (!lpszString || nCount < 0)
         return FALSE;
-    SystemFont& font = SystemFont::GetDefault();
-    if (!font.IsAvailable())
-        return FALSE;
     Surface& target = *m_surface;
     std::string_view text(lpszString, std::size_t(nCount));
     if (m_nBkMode == OPAQUE)
@@ -120,17 +117,17 @@ BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
     std::int64_t pen = x;
     while (!text.empty() && pen < target.Width()) {
         const std::size_t length = GetCp932CharLength(text);
-        const SystemFont::Glyph& glyph = font.GetCharGlyph(text.substr(0, length));
+        const SystemFont::Glyph glyph = SystemFont::GetCharGlyph(text.substr(0, length));
         text.remove_prefix(length);
-        for (int gy = 0; gy < glyph.rows; ++gy) {
-            const std::int64_t py = std::int64_t(y) + glyph.top + gy;
-            if (py < 0 || py >= target.Height())
+        for (int gy = 0; gy < SystemFont::CellHeight; ++gy) {
+            const std::int64_t py = std::int64_t(y) + gy;
+            const std::uint32_t bits = glyph.GetRowBits(gy);
+            if (bits == 0 || py < 0 || py >= target.Height())
                 continue;
-            const std::uint8_t* mask = &glyph.mask[std::size_t(gy) * std::size_t(glyph.width)];
             std::uint32_t* row = target.Row(int(py));
             for (int gx = 0; gx < glyph.width; ++gx) {
                 const std::int64_t px = pen + glyph.left + gx;
-                if (mask[gx] && px >= 0 && px < target.Width())
+                if (((bits >> (glyph.width - 1 - gx)) & 1) != 0 && px >= 0 && px < target.Width())
                     row[px] = ink;
             }
         }

@@ -64,7 +64,7 @@ public:
     // Draws nCount bytes of code page 932 text with the top-left corner of its 16-pixel cells at
     // (x, y); each byte of a character takes 8 pixels. TRANSPARENT paints only the letters;
     // OPAQUE first fills the text's cells with the background colour. FALSE for a null text or
-    // a negative count, or when no font is available.
+    // a negative count.
     BOOL TextOut(int x, int y, const char* lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
     // Width and height of the text's cells: 8 pixels per byte, 16 high.
