@@ -4,6 +4,12 @@
 
 #include <string_view>
 
+int WebFileSystem::Sync(int) {
+    // The file's bytes are in the page's memory already; the folder goes to IndexedDB whole at
+    // the directory flush that ends the save.
+    return 0;
+}
+
 int WebFileSystem::SyncDirectory(const char* path) {
     const std::string_view dir(path != nullptr ? path : "");
     const bool inFolder = dir == m_folder || (dir.size() > m_folder.size() &&

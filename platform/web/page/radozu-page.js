@@ -124,6 +124,7 @@ const RadozuPage = (() => {
       }
       el.className = 'item';
       el.setAttribute('role', 'menuitem');
+      if (child.kind === 'command') el.dataset.command = child.id;
       const check = document.createElement('span');
       check.className = 'check';
       const label = document.createElement('span');
@@ -145,7 +146,12 @@ const RadozuPage = (() => {
         el.classList.toggle('checked', !!child.checked);
         el.setAttribute('aria-checked', child.checked ? 'true' : 'false');
       }
-      el.addEventListener('mouseenter', () => highlight(popup, popup.entries.indexOf(entry)));
+      el.addEventListener('mouseenter', () => {
+        if (popup.entries[menu.open.find((o) => o.popup === popup)?.index] === entry) return;
+        highlight(popup, popup.entries.indexOf(entry));
+        // A sub-menu opens as soon as the pointer rests on its item.
+        if (entry.kind === 'popup') openSub(popup, entry);
+      });
       el.addEventListener('click', (event) => {
         event.stopPropagation();
         if (entry.kind === 'popup') {
@@ -1050,6 +1056,8 @@ const RadozuPage = (() => {
           const before = baseline.get(path) || null;
           const now = stored.get(path) || null;
           if (!sameBytes(bytes, before) && !sameBytes(now, before) && !sameBytes(now, bytes)) {
+            console.warn(`radozu: ${path} was saved by another tab since this one read it; not overwritten`,
+              before && before.length, now && now.length, bytes.length);
             mark('save-conflict');
             return 1;
           }
