@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CPaintDC: the device context of one paint of a window. Construction asks the backend for the
 // window's surface, erases it with the window colour when the invalidation asked for erasing,
 // and draws on it; destruction hands the finished surface back to be shown.

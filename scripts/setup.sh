@@ -20,6 +20,7 @@ RADOZU_GROUP_test=(
   clang-14 libclang-rt-14-dev                     # libFuzzer targets
   libpixman-1-dev                                 # the peer the paint benchmark compares with
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
+  x11-xkb-utils                                   # its keymap, in which Scroll Lock lights its indicator
   unifont                                         # the .hex sources the built-in font is checked against
 )
 # The browser build and its tests (scripts/test-web.sh): Emscripten with its offline library

@@ -7,6 +7,7 @@
 #include "framework/gdi/SystemFont.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace {
@@ -114,21 +115,33 @@ BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
         FillRect(target, x, y, std::int64_t(x) + GetTextExtent(lpszString, nCount).cx,
                  std::int64_t(y) + SystemFont::CellHeight, PixelFromColor(m_crBkColor));
     const std::uint32_t ink = PixelFromColor(m_crTextColor);
+    // The rows of the cells that lie on the surface.
+    const int firstRow = int(std::clamp<std::int64_t>(-std::int64_t(y), 0, SystemFont::CellHeight));
+    const int endRow =
+        int(std::clamp<std::int64_t>(std::int64_t(target.Height()) - y, 0, SystemFont::CellHeight));
     std::int64_t pen = x;
     while (!text.empty() && pen < target.Width()) {
         const std::size_t length = GetCp932CharLength(text);
         const SystemFont::Glyph glyph = SystemFont::GetCharGlyph(text.substr(0, length));
         text.remove_prefix(length);
-        for (int gy = 0; gy < SystemFont::CellHeight; ++gy) {
-            const std::int64_t py = std::int64_t(y) + gy;
-            const std::uint32_t bits = glyph.GetRowBits(gy);
-            if (bits == 0 || py < 0 || py >= target.Height())
+        // A row's bits hold the leftmost column in the highest of the glyph's width bits; the
+        // mask keeps the columns that lie on the surface.
+        const std::int64_t left = pen + glyph.left;
+        const std::int64_t cutLeft = std::clamp<std::int64_t>(-left, 0, glyph.width);
+        const std::int64_t cutRight =
+            std::clamp<std::int64_t>(left + glyph.width - target.Width(), 0, glyph.width);
+        const std::uint32_t visible = ((std::uint32_t(1) << (glyph.width - cutLeft)) - 1) &
+                                      ~((std::uint32_t(1) << cutRight) - 1);
+        for (int gy = firstRow; gy < endRow; ++gy) {
+            std::uint32_t bits = glyph.GetRowBits(gy) & visible;
+            if (bits == 0)
                 continue;
-            std::uint32_t* row = target.Row(int(py));
-            for (int gx = 0; gx < glyph.width; ++gx) {
-                const std::int64_t px = pen + glyph.left + gx;
-                if (((bits >> (glyph.width - 1 - gx)) & 1) != 0 && px >= 0 && px < target.Width())
-                    row[px] = ink;
+            std::uint32_t* row = target.Row(int(y + gy));
+            const std::int64_t rightmost = left + glyph.width - 1;
+            while (bits != 0) {
+                const int bit = std::bit_width(bits) - 1;
+                row[rightmost - bit] = ink;
+                bits &= ~(std::uint32_t(1) << bit);
             }
         }
         pen += glyph.cellWidth;

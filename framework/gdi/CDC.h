@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CDC: a device context that paints into a Surface of 0xFFRRGGBB pixels. It offers what the
 // program draws with, with the classic calls' names and arguments: palette selection and
 // realisation (kept as objects; a true-colour surface needs no colour mapping), StretchDIBits

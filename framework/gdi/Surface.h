@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // Surface: the 32-bit pixel memory a window's paints draw into and a backend shows 1:1.
 // Pixels are 0xFFRRGGBB words, row by row from the top, with no padding between rows, so a
 // backend can hand the memory to its toolkit without converting it.
