@@ -17,7 +17,9 @@ cmake --build --preset web -j "$jobs"
 # - node has no child processes: the test that starts another program;
 # - gtest's capture of standard error redirects descriptor 2, which Emscripten's console output
 #   does not go through: the tests that read what the program printed there;
-# - the build has no threads: the test of the per-thread file system.
+# - the build has no threads: the test of the per-thread file system;
+# - node's file functions have no pipes, so Emscripten's mkfifo makes a plain file there: the
+#   test that a pipe is refused.
 excluded=(
   'CFileTest\.ExclusiveOpenRefusesASecondOpenerInTheSameProcess'
   'CFileTest\.SharingOpenersAdmitOneAnotherButNoExclusiveOne'
@@ -30,6 +32,7 @@ excluded=(
   'SpriteSheetLoader\.RefusesBadHeaderFields'
   'Startup\.BadSpriteSheetEndsTheStart'
   'FaultInjectingFileSystemTest\.OverrideIsPerThreadAndNests'
+  'CFileTest\.WhatIsNotARegularFileIsRefusedAtOnce'
 )
 pattern=$(IFS='|'; echo "^(${excluded[*]})\$")
 ctest --preset web -j "$jobs" -E "$pattern"

@@ -17,8 +17,8 @@ public:
     // folder: the mount point of the persistent play folder ("/play").
     explicit WebFileSystem(std::string folder) : m_folder(std::move(folder)) {}
 
-    int Sync(int fd) override;
-    int SyncDirectory(const char* path) override;
+    FileResult Sync(FileHandle handle) override;
+    FileResult SyncDirectory(const char* path) override;
 
 private:
     std::string m_folder;

@@ -4,8 +4,6 @@
 
 #include <emscripten.h>
 
-#include <cerrno>
-
 #include <string_view>
 
 // The program's functions the page script calls synchronously. They never sleep, so they may
@@ -124,14 +122,14 @@ void Install() { radozu_install(); }
 
 bool OpenPlayFolder(const char* folder) { return radozu_open_play_folder(folder) != 0; }
 
-int FlushPlayFolder(const char* folder) {
+FileResult FlushPlayFolder(const char* folder) {
     // The page answers 0 (stored), 1 (another tab stored a different version first), 2 (the
     // browser's storage is full) or 3 (any other failure of IndexedDB).
     switch (radozu_flush_play_folder(folder)) {
-    case 0: return 0;
-    case 1: return EWOULDBLOCK;
-    case 2: return ENOSPC;
-    default: return EIO;
+    case 0: return FileResult();
+    case 1: return FileResult(FileError::SharingViolation);
+    case 2: return FileResult(FileError::DiskFull);
+    default: return FileResult(FileError::Other);
     }
 }
 

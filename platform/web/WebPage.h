@@ -5,6 +5,8 @@
 // page's input comes back as events the message loop takes one by one (TakeEvent), so the
 // script never calls into the program while one of its handlers runs.
 
+#include "framework/FileSystem.h"
+
 #include <cstdint>
 #include <string>
 
@@ -41,10 +43,10 @@ void Install();
 // lives for the page's lifetime only, and the page says so).
 bool OpenPlayFolder(const char* folder);
 // Writes the play folder's changes to IndexedDB, under the lock all tabs of the page share,
-// after checking that no other tab has saved a file this tab is about to overwrite. Returns 0
-// or an errno value: EWOULDBLOCK when another tab got there first, ENOSPC when the browser's
-// quota is used up, EIO for any other failure.
-int FlushPlayFolder(const char* folder);
+// after checking that no other tab has saved a file this tab is about to overwrite. Fails with
+// SharingViolation when another tab got there first, DiskFull when the browser's quota is used
+// up, Other for any other failure of IndexedDB.
+FileResult FlushPlayFolder(const char* folder);
 
 // The next event, or kind None when there is none.
 Event TakeEvent();
