@@ -56,6 +56,9 @@ TEST(SpriteSheet, HasNoPureBlackColour) {
 TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     EXPECT_EQ(BuildSpriteSheet(), Sheet());
 
+#ifndef MAKE_SPRITES_PROGRAM
+    GTEST_SKIP() << "no make-sprites program in this build (the browser build has no PNG library)";
+#else
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("sprites_test_" + std::to_string(::getpid()) + ".dib");
     const std::string command = std::string(MAKE_SPRITES_PROGRAM) + " " + path.string();
@@ -64,6 +67,7 @@ TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     const std::vector<BYTE> written{std::istreambuf_iterator<char>(in), {}};
     std::filesystem::remove(path);
     EXPECT_EQ(written, Sheet());
+#endif
 }
 
 // A digest of the bytes: a debug, sanitizer or release build on any host must draw exactly the
