@@ -4,6 +4,7 @@
 #   native   the normal build (warnings are errors) and every test
 #   asan     the same tests under AddressSanitizer + UBSan
 #   fuzz     each fuzz target for a bounded time
+#   web      the browser build: its tests under node, the page in headless Chromium
 #   windows  the Windows program cross-built with mingw-w64, its tests under Wine
 # Exits non-zero when any suite fails, after showing the end of its log.
 #   RADOZU_SUITES   the suites to run, separated by spaces (default: all of them)
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 # Every package is installed before any suite starts: the package manager takes one client at
 # a time.
-radozu_setup play test windows
+radozu_setup play test web windows
 
 jobs=$(nproc)
 suite_native() {
@@ -29,11 +30,14 @@ suite_asan() {
 suite_fuzz() {
   fuzz/run.sh
 }
+suite_web() {
+  scripts/test-web.sh
+}
 suite_windows() {
   RADOZU_JOBS="$jobs" scripts/test-windows.sh
 }
 
-all_suites="native asan fuzz windows"
+all_suites="native asan fuzz web windows"
 suites=${RADOZU_SUITES:-$all_suites}
 mkdir -p build/logs
 declare -A pids

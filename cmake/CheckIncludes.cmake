@@ -1,6 +1,10 @@
 # Fails when a file includes what its folder must not, and says what to use instead:
 #  - outside platform/ and the platform-only tests (tests/gui, tests/e2e, tests/win32,
 #    tests/web), a Qt, X11, Wayland, Windows or Emscripten header;
+#  - in a folder of the program, <iconv.h>: code page 932 goes through framework/Cp932.h;
+#  - in a folder of the program, FreeType or fontconfig: the system font is compiled in;
+#  - in a folder of the program, a system file header (<fcntl.h>, <unistd.h>, <cerrno>, ...)
+#    outside the file seam's implementations (framework/*FileSystem.cpp);
 #  - a folder of the program including one above it. The folders are the layers, bottom up:
 #      framework/ <- sprites/, scores/ <- game/ <- app/ <- platform/*/ (each backend alone)
 #    tools/, tests/, bench/ and fuzz/ stand outside the layers and may use any of them.
@@ -54,6 +58,20 @@ foreach(dir IN LISTS dirs)
         elseif(line MATCHES "[<\"]emscripten[/.]")
           set(hint "an Emscripten header; go through framework/Backend.h and leave the browser to platform/web/")
         endif()
+      endif()
+      # The program converts code page 932 with its own tables; iconv is only their reference.
+      if(NOT hint AND layer AND line MATCHES "[<\"]iconv\\.h[>\"]")
+        set(hint "iconv; convert code page 932 with framework/Cp932.h (iconv is only the tables' reference, in tools/gen-cp932/)")
+      endif()
+      # The system font is compiled in (framework/gdi/SystemFont.h); no font comes from the system.
+      if(NOT hint AND layer AND line MATCHES "[<\"](ft2build\\.h|freetype/|fontconfig/)")
+        set(hint "a FreeType or fontconfig header; text is drawn with the built-in font (framework/gdi/SystemFont.h, glyphs written by tools/make-font)")
+      endif()
+      # Files go through the file seam; only its system implementations call the system.
+      if(NOT hint AND layer AND NOT layer STREQUAL "platform"
+         AND line MATCHES "[<\"](fcntl\\.h|unistd\\.h|dirent\\.h|sys/stat\\.h|sys/file\\.h|errno\\.h|cerrno|io\\.h)[>\"]"
+         AND NOT rel MATCHES "^framework/[A-Za-z0-9]*FileSystem\\.cpp$")
+        set(hint "a system file header; files go through the file seam (framework/FileSystem.h, framework/CFile.h), whose implementations (framework/PosixFileSystem.cpp, ...) alone call the system")
       endif()
       if(NOT hint AND layer AND line MATCHES "\"([a-z]+)/")
         set(target ${CMAKE_MATCH_1})

@@ -1,15 +1,19 @@
 # Small helpers shared by the folders' CMakeLists.txt.
 
-# radozu_library(<name> [LIBS <libs...>]): a static library of every .cpp in the current folder
-# (and its subfolders listed in SUBDIRS). Files are globbed so that a new class is one new pair
-# of files and no edit here.
+# radozu_library(<name> [LIBS <libs...>] [SUBDIRS <dirs...>] [EXCLUDE <files...>]): a static
+# library of every .cpp in the current folder (and its subfolders listed in SUBDIRS) but those
+# named in EXCLUDE (relative to the folder). Files are globbed so that a new class is one new
+# pair of files and no edit here.
 function(radozu_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SUBDIRS;EXCLUDE" ${ARGN})
   set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(sub IN LISTS ARG_SUBDIRS)
     list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -25,8 +29,11 @@ function(radozu_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  # A cross-built test program lists its tests when ctest starts (under the emulator, Wine),
-  # so that building needs no emulator.
+  if(RADOZU_TEST_LINK_OPTIONS)
+    target_link_options(${name} PRIVATE ${RADOZU_TEST_LINK_OPTIONS})
+  endif()
+  # A cross-built test program lists its tests when ctest starts (under the emulator), so that
+  # building needs no emulator.
   set(mode POST_BUILD)
   if(CMAKE_CROSSCOMPILING)
     set(mode PRE_TEST)

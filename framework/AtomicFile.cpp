@@ -1,54 +1,215 @@
 #include "framework/AtomicFile.h"
 
+#include "framework/CFile.h"
 #include "framework/CFileException.h"
 #include "framework/FileSystem.h"
 
+#include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Creates a new file with a name not in use, beside target; stores its name and descriptor.
-int CreateTemporaryFile(FileSystem& fileSystem, const std::string& target, std::string& name,
-                        int& fd) {
-    static unsigned s_nSequence = 0;
-    const unsigned long long seed =
-        std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (std::uint64_t(::getpid()) << 32);
-    int rc = EEXIST;
-    for (int attempt = 0; attempt < 100 && rc == EEXIST; ++attempt) {
-        char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".%llx-%x.tmp", seed & 0xFFFFFFFFFFull, ++s_nSequence);
-        name = target + suffix;
-        // Only the owner may read the half-written file; it gets the target's bits at the end.
-        rc = fileSystem.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600, fd);
-    }
-    return rc;
-}
-
-int WriteAll(FileSystem& fileSystem, int fd, std::span<const BYTE> bytes) {
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        std::size_t done = 0;
-        if (int rc = fileSystem.Write(fd, bytes.data() + total, bytes.size() - total, done))
-            return rc;
-        if (done == 0)
-            return ENOSPC;
-        total += done;
-    }
-    return 0;
-}
+constexpr char kTemporarySuffix[] = ".tmp";
 
 std::string DirectoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDigits(std::string_view text, bool hexadecimal) {
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = (c >= 'a' && c <= 'f');
+        if (!digit && !(hexadecimal && hex))
+            return false;
+    }
+    return true;
+}
+
+// Whether name is one that CreateTemporaryFile gives for the file named base:
+// "<base>.<process id in decimal>-<hexadecimal>.tmp".
+bool IsTemporaryNameFor(const std::string& name, const std::string& base) {
+    const std::size_t suffix = sizeof kTemporarySuffix - 1;
+    if (name.size() <= base.size() + 1 + suffix || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.' || name.compare(name.size() - suffix, suffix, kTemporarySuffix))
+        return false;
+    const std::string_view middle =
+        std::string_view(name).substr(base.size() + 1, name.size() - base.size() - 1 - suffix);
+    const std::size_t dash = middle.find('-');
+    return dash != std::string_view::npos && IsDigits(middle.substr(0, dash), false) &&
+           IsDigits(middle.substr(dash + 1), true);
+}
+
+// Creates a new file with a name not in use beside target and locks it; stores its name and
+// handle. The lock is what tells a later start that this file belongs to a save in progress.
+FileResult CreateTemporaryFile(FileSystem& fileSystem, const std::string& target, std::string& name,
+                               FileHandle& handle) {
+    static unsigned s_nSequence = 0;
+    const std::uint64_t seed =
+        std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    FileResult rc(FileError::AlreadyExists);
+    for (int attempt = 0; attempt < 100 && rc.error == FileError::AlreadyExists; ++attempt) {
+        char middle[48];
+        std::snprintf(middle, sizeof middle, ".%u-%llx", unsigned(fileSystem.GetProcessId()),
+                      (unsigned long long)(((seed & 0xFFFFFFFFFFull) << 16) ^ ++s_nSequence));
+        name = target + middle + kTemporarySuffix;
+        // Only the owner may read the half-written file; it gets the target's bits at the end.
+        rc = fileSystem.Open(name.c_str(), FileAccess::Write, FileCreation::CreateNew, handle);
+    }
+    if (rc)
+        return rc;
+    if (FileResult locked = fileSystem.Lock(handle, FileLockKind::Exclusive)) {
+        fileSystem.Close(handle);
+        fileSystem.Unlink(name.c_str());
+        handle = kNoFile;
+        return locked;
+    }
+    return FileResult();
+}
+
+FileResult WriteAll(FileSystem& fileSystem, FileHandle handle, std::span<const BYTE> bytes) {
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        std::size_t done = 0;
+        if (FileResult rc =
+                fileSystem.Write(handle, bytes.data() + total, bytes.size() - total, done))
+            return rc;
+        if (done == 0)
+            return FileResult(FileError::DiskFull);
+        total += done;
+    }
+    return FileResult();
+}
+
+// How far a replacement got: replaced is set once the new content has the target's name, after
+// which the old content is gone whatever else fails.
+struct ReplaceOutcome {
+    FileResult result;
+    bool replaced = false;
+};
+
+// The replacement of the file target (a resolved path) whose present state is targetInfo.
+ReplaceOutcome TryReplace(FileSystem& fileSystem, const std::string& target,
+                          const FileInfo& targetInfo, std::span<const BYTE> bytes) {
+    ReplaceOutcome outcome;
+    std::string temporary;
+    FileHandle handle = kNoFile;
+    if ((outcome.result = CreateTemporaryFile(fileSystem, target, temporary, handle)))
+        return outcome;
+
+    FileResult rc = WriteAll(fileSystem, handle, bytes);
+    // The new file is made by this process, so it has this process's owner and group; it gets
+    // the old file's, so that a save by another user (root, say) takes the file from no one.
+    // Where that is not allowed the replacement is given up, before the name is touched.
+    FileInfo made;
+    if (!rc)
+        rc = fileSystem.GetInfo(handle, made);
+    if (!rc && (made.owner != targetInfo.owner || made.group != targetInfo.group))
+        rc = fileSystem.SetOwner(handle, targetInfo.owner, targetInfo.group);
+    // After the owner, since a change of owner clears the set-user-id and set-group-id bits.
+    if (!rc)
+        rc = fileSystem.SetMode(handle, targetInfo.mode);
+    if (!rc)
+        rc = fileSystem.Sync(handle);
+    if (!rc)
+        rc = fileSystem.Rename(temporary.c_str(), target.c_str());
+    if (rc) {
+        fileSystem.Close(handle);
+        fileSystem.Unlink(temporary.c_str());
+        outcome.result = rc;
+        return outcome;
+    }
+    outcome.replaced = true;
+
+    // The new content is in place now. Without the directory flush the rename itself might not
+    // survive a crash, so a failure here is still reported. The temporary file's handle (and its
+    // lock, which now guards the target) is let go only at the end; a close can report a failed
+    // write of its own (on a network file system, say), so its result counts too.
+    rc = fileSystem.SyncDirectory(DirectoryOf(target).c_str());
+    FileResult closeResult = fileSystem.Close(handle);
+    outcome.result = rc ? rc : closeResult;
+    return outcome;
+}
+
+// Reads the bytes of the open file from offset to length; false when any step fails.
+bool ReadRange(FileSystem& fileSystem, FileHandle handle, std::uint64_t offset,
+               std::uint64_t length, std::vector<BYTE>& out) {
+    if (offset >= length)
+        return true;
+    if (fileSystem.Seek(handle, offset))
+        return false;
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(length - offset));
+    std::size_t total = 0;
+    while (start + total < out.size()) {
+        std::size_t done = 0;
+        if (fileSystem.Read(handle, out.data() + start + total, out.size() - start - total, done))
+            return false;
+        if (done == 0)
+            break;
+        total += done;
+    }
+    // A file that shrank meanwhile is what it now is; one that grew is read no further than the
+    // length it had, so a file that never ends cannot make the save read without limit.
+    out.resize(start + total);
+    return true;
+}
+
+// The content an in-place rewrite would leave: bytes, then the file's old bytes beyond them.
+// False when they cannot be read (a file its saver may write but not read, say) or when the
+// name no longer leads to the file held open.
+bool ReadRewrittenContent(FileSystem& fileSystem, const std::string& target, const FileInfo& held,
+                          std::span<const BYTE> bytes, std::vector<BYTE>& content) {
+    content.assign(bytes.begin(), bytes.end());
+    if (held.size <= bytes.size())
+        return true;
+    FileHandle handle = kNoFile;
+    if (fileSystem.Open(target.c_str(), FileAccess::Read, FileCreation::OpenExisting, handle))
+        return false;
+    FileInfo info;
+    bool ok = !fileSystem.GetInfo(handle, info) && info.device == held.device &&
+              info.node == held.node &&
+              ReadRange(fileSystem, handle, bytes.size(), held.size, content);
+    // Nothing was written through this handle, so a failing close loses nothing.
+    fileSystem.Close(handle);
+    return ok;
+}
+
+// The classic rewrite through the held file: the new bytes over the old ones from the start,
+// the old bytes beyond them left as they are, then everything put on the disk. The part that
+// lengthens the file is written first, so that a disk too full for it fails the save before
+// any old byte has changed (and the file gets its old length back).
+void RewriteInPlace(CFile& file, std::uint64_t oldSize, std::span<const BYTE> bytes) {
+    const std::size_t kept = std::size_t(std::min<std::uint64_t>(oldSize, bytes.size()));
+    if (bytes.size() > kept) {
+        file.Seek(kept, CFile::begin);
+        try {
+            file.Write(bytes.data() + kept, UINT(bytes.size() - kept));
+        } catch (const CFileException&) {
+            try {
+                file.SetLength(oldSize);
+            } catch (const CFileException&) {
+                // The first failure is the one to report; the old bytes are intact either way.
+            }
+            throw;
+        }
+    }
+    file.Seek(0, CFile::begin);
+    file.Write(bytes.data(), UINT(kept));
+    file.Flush();
 }
 
 } // namespace
@@ -60,36 +221,68 @@ void ReplaceFileContents(const char* path, std::span<const BYTE> bytes) {
     // The temporary file must lie in the target's own directory, since rename cannot cross
     // file systems; a link is therefore resolved first, and the link itself stays as it is.
     std::string target;
-    if (int rc = fileSystem.ResolvePath(path, target))
-        CFileException::ThrowOsError(rc, path);
-    unsigned mode = 0;
-    if (int rc = fileSystem.GetMode(target.c_str(), mode))
-        CFileException::ThrowOsError(rc, path);
+    if (FileResult rc = fileSystem.ResolvePath(path, target))
+        CFileException::ThrowFileError(rc, path);
+    FileInfo info;
+    if (FileResult rc = fileSystem.GetPathInfo(target.c_str(), info))
+        CFileException::ThrowFileError(rc, path);
+    if (info.kind != FileKind::Regular)
+        CFileException::ThrowFileError(FileResult(FileError::NotRegularFile), path);
 
-    std::string temporary;
-    int fd = -1;
-    if (int rc = CreateTemporaryFile(fileSystem, target, temporary, fd))
-        CFileException::ThrowOsError(rc, path);
+    const ReplaceOutcome outcome = TryReplace(fileSystem, target, info, bytes);
+    if (outcome.result)
+        CFileException::ThrowFileError(outcome.result, path);
+}
 
-    int rc = WriteAll(fileSystem, fd, bytes);
-    if (rc == 0)
-        rc = fileSystem.SetMode(fd, mode);
-    if (rc == 0)
-        rc = fileSystem.Sync(fd);
-    // A close can report a failed write of its own (on a network file system, say), so its
-    // result counts like any other step.
-    int closeResult = fileSystem.Close(fd);
-    if (rc == 0)
-        rc = closeResult;
-    if (rc == 0)
-        rc = fileSystem.Rename(temporary.c_str(), target.c_str());
-    if (rc != 0) {
-        fileSystem.Unlink(temporary.c_str());
-        CFileException::ThrowOsError(rc, path);
+void RewriteFileStart(CFile& file, const char* path, std::span<const BYTE> bytes) {
+    assert(path != nullptr && "RewriteFileStart needs a file name");
+    assert(file.IsOpen() && "RewriteFileStart needs the file open for writing");
+    FileSystem& fileSystem = GetFileSystem();
+    const FileInfo held = file.GetFileInfo();
+    RemoveLeftoverTemporaries(path);
+
+    // The replacement must be indistinguishable from the rewrite: the name still leads to the
+    // file held open, no other name shares its content, and its old bytes can be carried over.
+    std::string target;
+    FileInfo atName;
+    std::vector<BYTE> content;
+    if (held.kind == FileKind::Regular && held.linkCount == 1 &&
+        !fileSystem.ResolvePath(path, target) && !fileSystem.GetPathInfo(target.c_str(), atName) &&
+        atName.device == held.device && atName.node == held.node &&
+        ReadRewrittenContent(fileSystem, target, held, bytes, content)) {
+        const ReplaceOutcome outcome = TryReplace(fileSystem, target, held, content);
+        if (!outcome.result)
+            return;
+        if (outcome.replaced)
+            CFileException::ThrowFileError(outcome.result, path);
+        // Nothing was touched: the rewrite in place below still saves the bytes.
     }
+    RewriteInPlace(file, held.size, bytes);
+}
 
-    // The new content is in place now. Without the directory flush the rename itself might
-    // not survive a crash, so a failure here is still reported.
-    if (int syncResult = fileSystem.SyncDirectory(DirectoryOf(target).c_str()))
-        CFileException::ThrowOsError(syncResult, path);
+void RemoveLeftoverTemporaries(const char* path) {
+    assert(path != nullptr && "RemoveLeftoverTemporaries needs a file name");
+    FileSystem& fileSystem = GetFileSystem();
+    std::string target;
+    if (fileSystem.ResolvePath(path, target))
+        return;
+    const std::string directory = DirectoryOf(target);
+    const std::string base = NameOf(target);
+    std::vector<std::string> names;
+    if (fileSystem.ListDirectory(directory.c_str(), names))
+        return;
+    for (const std::string& name : names) {
+        if (!IsTemporaryNameFor(name, base))
+            continue;
+        const std::string full = directory + "/" + name;
+        FileHandle handle = kNoFile;
+        if (fileSystem.Open(full.c_str(), FileAccess::Read, FileCreation::OpenExisting, handle))
+            continue;
+        // A save in progress holds its temporary file's lock until the file has its final name;
+        // a file whose lock can be taken belongs to a save that died. It is removed while the
+        // lock is held, so that no save can take it up in between.
+        if (!fileSystem.Lock(handle, FileLockKind::Exclusive))
+            fileSystem.Unlink(full.c_str());
+        fileSystem.Close(handle);
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // Backend: the one narrow interface through which the framework reaches the outside world:
 // windows, invalidation and paints, timers, modal boxes and dialogs, the beep, the clock, the
 // cursor, menus and the status bar. Two implementations exist: platform/headless (a

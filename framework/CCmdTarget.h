@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CCmdTarget: an object with a message map, able to handle commands (WM_COMMAND ids). The
 // frame routes each command to the active view, the view's document, the frame itself and
 // the application, and the first of them whose map has an entry for the id handles it.

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CDialog: a modal dialog built by the backend from a dialog template in the resources.
 // DoModal returns the EndDialog result (IDOK, IDCANCEL, ...) or -1 when the dialog cannot be
 // created. The data exchange moves values into the controls when the dialog opens and out of

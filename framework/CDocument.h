@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CDocument: the data a program's views show. UpdateAllViews asks every view but the sender to
 // update itself (by default: a full repaint with erasing). A document opened from a file reads
 // it through Serialize with a loading CArchive; a document that is never modified is closed

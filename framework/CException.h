@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // The exception classes the framework raises. An exception that leaves a message handler is
 // caught by the window's message dispatch (CWnd::WindowProc), which decides by the message what
 // the user sees: nothing during WM_CREATE (the creation fails), nothing during a paint (the

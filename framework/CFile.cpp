@@ -3,19 +3,17 @@
 #include "framework/FileSystem.h"
 
 #include <cassert>
-#include <cerrno>
-#include <fcntl.h>
 
 namespace {
 
 constexpr UINT kAccessMask = 0x0003;
 constexpr UINT kShareMask = 0x0070;
 
-void StoreError(CFileException* error, int osError, const char* fileName) {
+void StoreError(CFileException* error, const FileResult& failure, const char* fileName) {
     if (error == nullptr)
         return;
-    error->m_cause = CFileException::OsErrorToException(osError);
-    error->m_lOsError = osError;
+    error->m_cause = CFileException::CauseOf(failure.error);
+    error->m_lOsError = LONG(failure.osError);
     error->m_strFileName = fileName;
 }
 
@@ -41,24 +39,23 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
     const bool writable = access != modeRead;
     const bool truncate = (openFlags & modeCreate) && !(openFlags & modeNoTruncate);
 
-    int flags = access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
-    if (openFlags & modeCreate)
-        flags |= O_CREAT;
-    if (openFlags & modeNoInherit)
-        flags |= O_CLOEXEC;
+    const FileAccess fileAccess = access == modeWrite       ? FileAccess::Write
+                                  : access == modeReadWrite ? FileAccess::ReadWrite
+                                                            : FileAccess::Read;
     // An existing file is emptied only once the lock is held, so that an opener refused for
-    // sharing cannot destroy the content of a file someone else has open. A descriptor open
-    // for reading only cannot be truncated; there the emptying is left to open itself.
-    if (truncate && !writable)
-        flags |= O_TRUNC;
+    // sharing cannot destroy the content of a file someone else has open. A file open for
+    // reading only cannot be truncated; there the emptying is left to the open itself.
+    const FileCreation creation = !(openFlags & modeCreate) ? FileCreation::OpenExisting
+                                  : truncate && !writable   ? FileCreation::CreateAlways
+                                                            : FileCreation::OpenOrCreate;
 
-    int fd = hFileNull;
-    if (int rc = fileSystem.Open(fileName, flags, 0666, fd)) {
+    FileHandle fd = hFileNull;
+    if (FileResult rc = fileSystem.Open(fileName, fileAccess, creation, fd)) {
         StoreError(error, rc, fileName);
         return FALSE;
     }
 
-    int rc = 0;
+    FileResult rc;
     // Every open takes a lock, so that an exclusive opener is refused while anyone has the
     // file open and every opener is refused while someone has it open exclusively. The finer
     // modes have no exact counterpart in whole-file locks: denying reading is taken as denying
@@ -73,9 +70,9 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
         rc = fileSystem.Lock(fd, FileLockKind::Shared);
         break;
     }
-    if (rc == 0 && truncate && writable)
+    if (!rc && truncate && writable)
         rc = fileSystem.Truncate(fd, 0);
-    if (rc != 0) {
+    if (rc) {
         fileSystem.Close(fd);
         StoreError(error, rc, fileName);
         return FALSE;
@@ -88,10 +85,15 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
 
 ULONGLONG CFile::GetLength() const {
     assert(IsOpen() && "CFile::GetLength on a closed file");
-    std::uint64_t size = 0;
-    if (int rc = GetFileSystem().GetSize(m_hFile, size))
-        ThrowOsError(rc);
-    return size;
+    return GetFileInfo().size;
+}
+
+FileInfo CFile::GetFileInfo() const {
+    assert(IsOpen() && "CFile::GetFileInfo on a closed file");
+    FileInfo info;
+    if (FileResult rc = GetFileSystem().GetInfo(m_hFile, info))
+        ThrowFileError(rc);
+    return info;
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
@@ -104,8 +106,8 @@ UINT CFile::Read(void* buffer, UINT count) {
     // until the request is met or the file ends.
     while (total < count) {
         std::size_t done = 0;
-        if (int rc = fileSystem.Read(m_hFile, out + total, count - total, done))
-            ThrowOsError(rc);
+        if (FileResult rc = fileSystem.Read(m_hFile, out + total, count - total, done))
+            ThrowFileError(rc);
         if (done == 0)
             break;
         total += UINT(done);
@@ -121,34 +123,49 @@ void CFile::Write(const void* buffer, UINT count) {
     UINT total = 0;
     while (total < count) {
         std::size_t done = 0;
-        if (int rc = fileSystem.Write(m_hFile, in + total, count - total, done))
-            ThrowOsError(rc);
+        if (FileResult rc = fileSystem.Write(m_hFile, in + total, count - total, done))
+            ThrowFileError(rc);
         // A write that takes nothing and reports nothing means there is no room left.
         if (done == 0)
-            ThrowOsError(ENOSPC);
+            ThrowFileError(FileResult(FileError::DiskFull));
         total += UINT(done);
     }
 }
 
+ULONGLONG CFile::Seek(ULONGLONG offset, UINT from) {
+    assert(IsOpen() && "CFile::Seek on a closed file");
+    assert(from == begin && "CFile::Seek counts from the start of the file only");
+    (void)from;
+    if (FileResult rc = GetFileSystem().Seek(m_hFile, offset))
+        ThrowFileError(rc);
+    return offset;
+}
+
+void CFile::SetLength(ULONGLONG length) {
+    assert(IsOpen() && "CFile::SetLength on a closed file");
+    if (FileResult rc = GetFileSystem().Truncate(m_hFile, length))
+        ThrowFileError(rc);
+}
+
 void CFile::Flush() {
     assert(IsOpen() && "CFile::Flush on a closed file");
-    if (int rc = GetFileSystem().Sync(m_hFile))
-        ThrowOsError(rc);
+    if (FileResult rc = GetFileSystem().Sync(m_hFile))
+        ThrowFileError(rc);
 }
 
 void CFile::Close() {
     if (!IsOpen())
         return;
-    int fd = m_hFile;
+    FileHandle fd = m_hFile;
     m_hFile = hFileNull;
-    if (int rc = GetFileSystem().Close(fd))
-        ThrowOsError(rc);
+    if (FileResult rc = GetFileSystem().Close(fd))
+        ThrowFileError(rc);
 }
 
 void CFile::Abort() {
     if (!IsOpen())
         return;
-    int fd = m_hFile;
+    FileHandle fd = m_hFile;
     m_hFile = hFileNull;
     GetFileSystem().Close(fd);
 }
@@ -159,6 +176,6 @@ CString CFile::GetFileName() const {
     return slash == std::string::npos ? m_strFileName : CString(path.substr(slash + 1));
 }
 
-void CFile::ThrowOsError(int error) const {
-    CFileException::ThrowOsError(error, m_strFileName);
+void CFile::ThrowFileError(const FileResult& failure) const {
+    CFileException::ThrowFileError(failure, m_strFileName);
 }

@@ -2,36 +2,33 @@
 
 #include "framework/FrameworkStrings.h"
 
-#include <cerrno>
-
 CFileException::CFileException(int cause, LONG osError, const char* fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
 
-int CFileException::OsErrorToException(LONG osError) {
-    switch (osError) {
-    case 0:
+int CFileException::CauseOf(FileError error) {
+    switch (error) {
+    case FileError::None:
         return none;
-    case ENOENT:
-    case ENOTDIR:
+    case FileError::NotFound:
         return fileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case FileError::AccessDenied:
+    case FileError::NotRegularFile:
         return accessDenied;
-    case EWOULDBLOCK:
-        return sharingViolation; // EAGAIN is the same number on Linux
-    case ENOSPC:
-    case EDQUOT:
+    case FileError::SharingViolation:
+        return sharingViolation;
+    case FileError::DiskFull:
         return diskFull;
-    case EMFILE:
+    case FileError::TooManyOpenFiles:
         return tooManyOpenFiles;
-    default:
-        return genericException;
+    case FileError::AlreadyExists:
+    case FileError::Other:
+        break;
     }
+    return genericException;
 }
 
-void CFileException::ThrowOsError(LONG osError, const char* fileName) {
-    throw CFileException(OsErrorToException(osError), osError, fileName);
+void CFileException::ThrowFileError(const FileResult& failure, const char* fileName) {
+    throw CFileException(CauseOf(failure.error), LONG(failure.osError), fileName);
 }
 
 CString CFileException::GetErrorMessage() const {

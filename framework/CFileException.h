@@ -6,6 +6,7 @@
 
 #include "framework/CException.h"
 #include "framework/CString.h"
+#include "framework/FileSystem.h"
 #include "framework/Types.h"
 
 class CFileException : public CException {
@@ -30,13 +31,15 @@ public:
 
     explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr);
 
-    // The cause for an errno value: ENOENT and ENOTDIR a missing file; EACCES, EPERM and EROFS
-    // refused access; EWOULDBLOCK (from the lock) a sharing violation; ENOSPC and EDQUOT a full
-    // disk; EMFILE too many open files; anything else a generic failure.
-    static int OsErrorToException(LONG osError);
+    // The cause for a failure of the file system: a missing file, refused access, a sharing
+    // violation, a full disk and too many open files have causes of their own; something that
+    // is not a regular file (a folder, a pipe, a device) is refused access, as the classic
+    // system refuses to open a folder as a file; anything else is a generic failure.
+    static int CauseOf(FileError error);
 
-    // Throws a CFileException for errno osError on the named file.
-    [[noreturn]] static void ThrowOsError(LONG osError, const char* fileName);
+    // Throws a CFileException for the failure on the named file; m_lOsError is the system's own
+    // error number.
+    [[noreturn]] static void ThrowFileError(const FileResult& failure, const char* fileName);
 
     CString GetErrorMessage() const override;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CFrameWnd: a main window with a menu bar, accelerators and a status bar around one view. It
 // routes every command to the active view, the view's document, itself and the application,
 // in that order; the first whose message map has the command handles it. It shows menu prompts

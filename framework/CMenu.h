@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CMenu: a frame's menu bar built from a menu resource. It keeps each command item's check
 // mark, changed only by CheckMenuItem, and tells the backend so that the menu shows it.
 

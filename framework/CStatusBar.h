@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CStatusBar: the status bar along the bottom of a frame. Pane 0 shows prompts; the other
 // panes are indicators whose text comes from the string table and which show it only while
 // their lock key (Kana, Caps, Num, Scroll) is on.

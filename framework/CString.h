@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CString: a byte string in code page 932. Lengths count bytes, comparison is bytewise, and
 // nothing here converts to or from Unicode: only a backend does that, where text leaves for the
 // window system. Format and wsprintf take their arguments type-checked instead of through C

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CView: the window that shows a document. Its paint prepares a CPaintDC on the window's
 // persistent surface (erased first when the invalidation asked for it) and calls OnDraw. The
 // default OnUpdate, which CDocument::UpdateAllViews calls, invalidates the whole view with

@@ -5,10 +5,16 @@
 #include "framework/FrameworkStrings.h"
 #include "framework/Ids.h"
 
+#include "framework/CFile.h"
+#include "framework/CFileException.h"
+#include "framework/FileSystem.h"
+
+#include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -191,21 +197,35 @@ void CWinApp::OnAppExit() {
 // ---------------------------------------------------------------- profile
 
 std::string CWinApp::ProfilePath() const {
+    // The profile is named after the program file, as "<NAME>.INI", and lives in the folder the
+    // system keeps settings in (the file system seam says which).
     std::string base = m_args.empty() ? std::string("program") : m_args[0];
-    base = base.substr(base.find_last_of('/') + 1);
+    base = base.substr(base.find_last_of("/\\") + 1);
     for (char& c : base)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string dir = config != nullptr && *config ? std::string(config)
-                      : home != nullptr            ? std::string(home) + "/.config"
-                                                   : std::string();
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".EXE") == 0)
+        base.resize(base.size() - 4);
+    const std::string dir = GetFileSystem().GetProfileDirectory();
     return dir.empty() ? std::string() : dir + "/" + base + ".INI";
 }
 
 void CWinApp::LoadStdProfileSettings(UINT) {
     m_nNumPreviewPages = 0;
-    std::ifstream in(ProfilePath());
+    const std::string path = ProfilePath();
+    CFile file;
+    // A missing or unreadable profile holds no settings.
+    if (path.empty() || !file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite))
+        return;
+    std::string text;
+    try {
+        // A profile is a few lines; one far larger is not one and is read no further.
+        constexpr ULONGLONG kMaxProfileBytes = 1 << 16;
+        text.resize(std::size_t(std::min(file.GetLength(), kMaxProfileBytes)));
+        text.resize(file.Read(text.data(), UINT(text.size())));
+    } catch (const CFileException&) {
+        return;
+    }
+    std::istringstream in(text);
     std::string line;
     bool inSettings = false;
     while (std::getline(in, line)) {
@@ -223,9 +243,16 @@ void CWinApp::SaveStdProfileSettings() {
     // Written back only when it holds something, so a normal run creates no file.
     if (m_nNumPreviewPages == 0)
         return;
-    std::string path = ProfilePath();
+    const std::string path = ProfilePath();
     if (path.empty())
         return;
-    std::ofstream out(path);
-    out << "[Settings]\r\nPreviewPages=" << m_nNumPreviewPages << "\r\n";
+    const std::string text =
+        "[Settings]\r\nPreviewPages=" + std::to_string(m_nNumPreviewPages) + "\r\n";
+    // The profile is a convenience: a folder that cannot take it costs nothing but the setting.
+    try {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+        file.Write(text.data(), UINT(text.size()));
+        file.Close();
+    } catch (const CFileException&) {
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CWinApp: the program object. Start() binds it to a backend, its resources and its command
 // line and calls InitInstance; Run() turns the backend's message loop until the main window
 // is gone. It owns the document templates, and through them the documents, frames and views.

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CWnd: a window of the program, bound to one native window of the backend. It dispatches each
 // message through its message map (WindowProc), passes what no entry handles to the default
 // processing (Default/DefWindowProc), and catches an exception that leaves a handler: during

@@ -2,55 +2,62 @@
 
 #include "framework/CString.h"
 
-#include <iconv.h>
+#include <cstdint>
 
 namespace {
 
+#include "framework/Cp932Tables.inc"
+
 constexpr char32_t ReplacementChar = 0xFFFD;
 
-// One iconv descriptor per direction, opened on first use and kept for the thread's life:
-// opening loads the conversion module, which is far slower than converting a character.
-class IconvHandle {
+// The code of each character of the basic plane that code page 932 can write (a single byte, or
+// lead * 256 + trail), 0 where it cannot. It is built once, on first use, as the reverse of the
+// decoding tables with the encoder's exceptions applied, so the generated file needs to hold
+// each character only once.
+class Cp932Encoder {
 public:
-    IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~IconvHandle() {
-        if (Valid())
-            iconv_close(m_cd);
+    Cp932Encoder() {
+        for (unsigned byte = 0x80; byte < 0x100; ++byte)
+            Add(kCp932SingleBytes[byte], std::uint16_t(byte));
+        for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+            if (kCp932LeadRows[lead] == kCp932NoRow)
+                continue;
+            const char16_t* row = kCp932DoubleBytes[kCp932LeadRows[lead]];
+            for (unsigned trail = kCp932FirstTrailByte; trail <= kCp932LastTrailByte; ++trail)
+                Add(row[trail - kCp932FirstTrailByte], std::uint16_t(lead * 256 + trail));
+        }
+        for (const Cp932Encoding& exception : kCp932EncoderExceptions)
+            m_codes[exception.codePoint] = exception.code;
     }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
 
-    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts the whole input, or returns false (and resets the state) when any part of it
-    // cannot be converted.
-    bool Convert(const char* in, std::size_t inLength, char* out, std::size_t& outLength) {
-        if (!Valid())
-            return false;
-        char* inPtr = const_cast<char*>(in);
-        std::size_t inLeft = inLength;
-        char* outPtr = out;
-        std::size_t outLeft = outLength;
-        const std::size_t result = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        const bool ok = result != std::size_t(-1) && inLeft == 0 &&
-                        iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) != std::size_t(-1);
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        outLength -= outLeft;
-        return ok;
+    std::uint16_t GetCode(char32_t codePoint) const {
+        return codePoint < 0x10000 ? m_codes[codePoint] : 0;
     }
 
 private:
-    iconv_t m_cd;
+    // Of several codes for one character the first one stays, unless an exception says otherwise.
+    void Add(char16_t codePoint, std::uint16_t code) {
+        if (codePoint != ReplacementChar && m_codes[codePoint] == 0)
+            m_codes[codePoint] = code;
+    }
+
+    std::uint16_t m_codes[0x10000] = {};
 };
 
-IconvHandle& DecoderHandle() {
-    thread_local IconvHandle handle("UTF-32LE", "CP932");
-    return handle;
+const Cp932Encoder& GetEncoder() {
+    static const Cp932Encoder encoder;
+    return encoder;
 }
 
-IconvHandle& EncoderHandle() {
-    thread_local IconvHandle handle("CP932", "UTF-32LE");
-    return handle;
+constexpr bool IsCp932TrailByte(BYTE b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+char32_t DecodeDoubleByte(BYTE lead, BYTE trail) {
+    const std::uint8_t row = kCp932LeadRows[lead];
+    if (row == kCp932NoRow || trail < kCp932FirstTrailByte || trail > kCp932LastTrailByte)
+        return ReplacementChar;
+    return kCp932DoubleBytes[row][trail - kCp932FirstTrailByte];
 }
 
 } // namespace
@@ -58,58 +65,58 @@ IconvHandle& EncoderHandle() {
 std::size_t GetCp932CharLength(std::string_view bytes) {
     if (bytes.empty())
         return 0;
-    if (!IsDBCSLeadByte(BYTE(bytes[0])) || bytes.size() < 2)
-        return 1;
     // A lead byte pairs only with a byte that can trail it; otherwise it stands alone (and
     // decodes as invalid) and the next byte starts a character of its own.
-    const BYTE trail = BYTE(bytes[1]);
-    return ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC)) ? 2 : 1;
+    return IsDBCSLeadByte(BYTE(bytes[0])) && bytes.size() >= 2 && IsCp932TrailByte(BYTE(bytes[1]))
+               ? 2
+               : 1;
 }
 
 char32_t DecodeCp932Char(std::string_view character) {
-    if (character.empty() || character.size() > 2)
-        return ReplacementChar;
-    // ASCII needs no table, and most of the program's text is digits and spaces.
-    if (character.size() == 1 && BYTE(character[0]) < 0x80)
-        return char32_t(BYTE(character[0]));
-    unsigned char out[8];
-    std::size_t outLength = sizeof out;
-    if (!DecoderHandle().Convert(character.data(), character.size(), reinterpret_cast<char*>(out),
-                                 outLength) ||
-        outLength != 4)
-        return ReplacementChar;
-    return char32_t(out[0]) | (char32_t(out[1]) << 8) | (char32_t(out[2]) << 16) |
-           (char32_t(out[3]) << 24);
+    if (character.size() == 1)
+        return kCp932SingleBytes[BYTE(character[0])];
+    if (character.size() == 2)
+        return DecodeDoubleByte(BYTE(character[0]), BYTE(character[1]));
+    return ReplacementChar;
 }
 
 std::u32string Cp932ToCodePoints(std::string_view bytes) {
-    std::u32string result;
-    result.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const std::size_t length = GetCp932CharLength(bytes);
-        result.push_back(DecodeCp932Char(bytes.substr(0, length)));
-        bytes.remove_prefix(length);
+    // Every text the window system shows passes through here, so the loop reads the tables
+    // directly instead of cutting a view per character.
+    std::u32string result(bytes.size(), U'\0');
+    std::size_t count = 0;
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        const BYTE first = BYTE(bytes[i]);
+        if (IsDBCSLeadByte(first) && i + 1 < size && IsCp932TrailByte(BYTE(bytes[i + 1]))) {
+            result[count++] = DecodeDoubleByte(first, BYTE(bytes[i + 1]));
+            i += 2;
+        } else {
+            result[count++] = kCp932SingleBytes[first];
+            i += 1;
+        }
     }
+    result.resize(count);
     return result;
 }
 
 std::string CodePointsToCp932(std::u32string_view codePoints) {
-    std::string result;
-    result.reserve(codePoints.size() * 2);
+    // At most two bytes a character: written in place, then cut to the length used.
+    std::string result(codePoints.size() * 2, '\0');
+    std::size_t count = 0;
+    const Cp932Encoder& encoder = GetEncoder();
     for (const char32_t cp : codePoints) {
-        if (cp < 0x80) {
-            result.push_back(char(cp));
-            continue;
+        const std::uint16_t code = cp < 0x80 ? std::uint16_t(cp) : encoder.GetCode(cp);
+        if (cp >= 0x80 && code == 0) {
+            result[count++] = '?';
+        } else if (code < 0x100) {
+            result[count++] = char(code);
+        } else {
+            result[count++] = char(code >> 8);
+            result[count++] = char(code & 0xFF);
         }
-        const unsigned char in[4] = {BYTE(cp), BYTE(cp >> 8), BYTE(cp >> 16), BYTE(cp >> 24)};
-        char out[8];
-        std::size_t outLength = sizeof out;
-        if (EncoderHandle().Convert(reinterpret_cast<const char*>(in), sizeof in, out, outLength) &&
-            outLength > 0)
-            result.append(out, outLength);
-        else
-            result.push_back('?');
     }
+    result.resize(count);
     return result;
 }
 

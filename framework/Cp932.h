@@ -1,9 +1,11 @@
 #pragma once
 // Conversions between code page 932 bytes (the program's own text) and Unicode, for the places
 // where text leaves the program: the font of the software GDI and the window system of a backend.
-// They go through glibc iconv with the "CP932" table (the Windows mapping; "SHIFT_JIS" maps
-// several characters differently). Nothing here fails: a byte sequence that is not code page 932
-// decodes to U+FFFD, and a character code page 932 cannot show encodes to '?'.
+// They use the program's own tables (framework/Cp932Tables.inc), generated from glibc iconv's
+// "CP932" mapping: the Windows one, with the NEC and IBM rows ("SHIFT_JIS" maps several
+// characters differently). No system library is involved, so every build converts alike. Nothing
+// here fails: a byte sequence that is not code page 932 decodes to U+FFFD, and a character code
+// page 932 cannot show encodes to '?'.
 
 #include <cstddef>
 #include <string>

@@ -4,18 +4,19 @@
 
 FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& inner) : m_inner(inner) {}
 
-void FaultInjectingFileSystem::FailOperation(std::size_t n, int error, Persistence persistence) {
+void FaultInjectingFileSystem::FailOperation(std::size_t n, FileResult error,
+                                             Persistence persistence) {
     assert(n >= 1 && "operations are counted from 1");
-    assert(error != 0 && "a fault needs a nonzero errno");
+    assert(error.Failed() && "a fault needs a failure to report");
     Reset();
     m_bArmed = true;
     m_bAnyKind = true;
     m_nFaultAt = n;
-    m_nFaultError = error;
+    m_faultError = error;
     m_persistence = persistence;
 }
 
-void FaultInjectingFileSystem::FailOperation(FileOperation kind, std::size_t n, int error,
+void FaultInjectingFileSystem::FailOperation(FileOperation kind, std::size_t n, FileResult error,
                                              Persistence persistence) {
     FailOperation(n, error, persistence);
     m_bAnyKind = false;
@@ -33,114 +34,138 @@ std::size_t FaultInjectingFileSystem::GetOperationCount(FileOperation kind) cons
     return m_aCounts[std::size_t(kind)];
 }
 
-int FaultInjectingFileSystem::CountOperation(FileOperation kind) {
+FileResult FaultInjectingFileSystem::CountOperation(FileOperation kind) {
     m_log.push_back(kind);
     std::size_t ofKind = ++m_aCounts[std::size_t(kind)];
     if (!m_bArmed)
-        return 0;
+        return FileResult();
     if (!m_bAnyKind && kind != m_faultKind)
-        return 0;
+        return FileResult();
     std::size_t number = m_bAnyKind ? m_log.size() : ofKind;
     bool strikes = m_persistence == Persistence::Once ? number == m_nFaultAt : number >= m_nFaultAt;
     if (!strikes)
-        return 0;
+        return FileResult();
     ++m_nFailures;
-    return m_nFaultError;
+    return m_faultError;
 }
 
-int FaultInjectingFileSystem::Open(const char* path, int flags, unsigned mode, int& fd) {
-    if (int error = CountOperation(FileOperation::Open)) {
-        fd = -1;
+FileResult FaultInjectingFileSystem::Open(const char* path, FileAccess access,
+                                          FileCreation creation, FileHandle& handle) {
+    if (FileResult error = CountOperation(FileOperation::Open)) {
+        handle = kNoFile;
         return error;
     }
-    return m_inner.Open(path, flags, mode, fd);
+    return m_inner.Open(path, access, creation, handle);
 }
 
-int FaultInjectingFileSystem::Read(int fd, void* buffer, std::size_t count, std::size_t& done) {
-    if (int error = CountOperation(FileOperation::Read)) {
+FileResult FaultInjectingFileSystem::Read(FileHandle handle, void* buffer, std::size_t count,
+                                          std::size_t& done) {
+    if (FileResult error = CountOperation(FileOperation::Read)) {
         done = 0;
         return error;
     }
-    return m_inner.Read(fd, buffer, count, done);
+    return m_inner.Read(handle, buffer, count, done);
 }
 
-int FaultInjectingFileSystem::Write(int fd, const void* buffer, std::size_t count,
-                                    std::size_t& done) {
-    if (int error = CountOperation(FileOperation::Write)) {
+FileResult FaultInjectingFileSystem::Write(FileHandle handle, const void* buffer, std::size_t count,
+                                           std::size_t& done) {
+    if (FileResult error = CountOperation(FileOperation::Write)) {
         done = 0;
         return error;
     }
-    return m_inner.Write(fd, buffer, count, done);
+    return m_inner.Write(handle, buffer, count, done);
 }
 
-int FaultInjectingFileSystem::Close(int fd) {
-    int error = CountOperation(FileOperation::Close);
-    int result = m_inner.Close(fd);
-    return error != 0 ? error : result;
+FileResult FaultInjectingFileSystem::Seek(FileHandle handle, std::uint64_t offset) {
+    if (FileResult error = CountOperation(FileOperation::Seek))
+        return error;
+    return m_inner.Seek(handle, offset);
 }
 
-int FaultInjectingFileSystem::GetSize(int fd, std::uint64_t& size) {
-    if (int error = CountOperation(FileOperation::GetSize)) {
-        size = 0;
+FileResult FaultInjectingFileSystem::Close(FileHandle handle) {
+    FileResult error = CountOperation(FileOperation::Close);
+    FileResult result = m_inner.Close(handle);
+    return error ? error : result;
+}
+
+FileResult FaultInjectingFileSystem::GetInfo(FileHandle handle, FileInfo& info) {
+    if (FileResult error = CountOperation(FileOperation::GetInfo)) {
+        info = FileInfo();
         return error;
     }
-    return m_inner.GetSize(fd, size);
+    return m_inner.GetInfo(handle, info);
 }
 
-int FaultInjectingFileSystem::Lock(int fd, FileLockKind kind) {
-    if (int error = CountOperation(FileOperation::Lock))
-        return error;
-    return m_inner.Lock(fd, kind);
-}
-
-int FaultInjectingFileSystem::Truncate(int fd, std::uint64_t length) {
-    if (int error = CountOperation(FileOperation::Truncate))
-        return error;
-    return m_inner.Truncate(fd, length);
-}
-
-int FaultInjectingFileSystem::Sync(int fd) {
-    if (int error = CountOperation(FileOperation::Sync))
-        return error;
-    return m_inner.Sync(fd);
-}
-
-int FaultInjectingFileSystem::GetMode(const char* path, unsigned& mode) {
-    if (int error = CountOperation(FileOperation::GetMode)) {
-        mode = 0;
+FileResult FaultInjectingFileSystem::GetPathInfo(const char* path, FileInfo& info) {
+    if (FileResult error = CountOperation(FileOperation::GetPathInfo)) {
+        info = FileInfo();
         return error;
     }
-    return m_inner.GetMode(path, mode);
+    return m_inner.GetPathInfo(path, info);
 }
 
-int FaultInjectingFileSystem::SetMode(int fd, unsigned mode) {
-    if (int error = CountOperation(FileOperation::SetMode))
+FileResult FaultInjectingFileSystem::Lock(FileHandle handle, FileLockKind kind) {
+    if (FileResult error = CountOperation(FileOperation::Lock))
         return error;
-    return m_inner.SetMode(fd, mode);
+    return m_inner.Lock(handle, kind);
 }
 
-int FaultInjectingFileSystem::Rename(const char* from, const char* to) {
-    if (int error = CountOperation(FileOperation::Rename))
+FileResult FaultInjectingFileSystem::Truncate(FileHandle handle, std::uint64_t length) {
+    if (FileResult error = CountOperation(FileOperation::Truncate))
+        return error;
+    return m_inner.Truncate(handle, length);
+}
+
+FileResult FaultInjectingFileSystem::Sync(FileHandle handle) {
+    if (FileResult error = CountOperation(FileOperation::Sync))
+        return error;
+    return m_inner.Sync(handle);
+}
+
+FileResult FaultInjectingFileSystem::SetMode(FileHandle handle, unsigned mode) {
+    if (FileResult error = CountOperation(FileOperation::SetMode))
+        return error;
+    return m_inner.SetMode(handle, mode);
+}
+
+FileResult FaultInjectingFileSystem::SetOwner(FileHandle handle, std::uint32_t owner,
+                                              std::uint32_t group) {
+    if (FileResult error = CountOperation(FileOperation::SetOwner))
+        return error;
+    return m_inner.SetOwner(handle, owner, group);
+}
+
+FileResult FaultInjectingFileSystem::Rename(const char* from, const char* to) {
+    if (FileResult error = CountOperation(FileOperation::Rename))
         return error;
     return m_inner.Rename(from, to);
 }
 
-int FaultInjectingFileSystem::Unlink(const char* path) {
-    if (int error = CountOperation(FileOperation::Unlink))
+FileResult FaultInjectingFileSystem::Unlink(const char* path) {
+    if (FileResult error = CountOperation(FileOperation::Unlink))
         return error;
     return m_inner.Unlink(path);
 }
 
-int FaultInjectingFileSystem::ResolvePath(const char* path, std::string& resolved) {
-    if (int error = CountOperation(FileOperation::ResolvePath)) {
+FileResult FaultInjectingFileSystem::ResolvePath(const char* path, std::string& resolved) {
+    if (FileResult error = CountOperation(FileOperation::ResolvePath)) {
         resolved.clear();
         return error;
     }
     return m_inner.ResolvePath(path, resolved);
 }
 
-int FaultInjectingFileSystem::SyncDirectory(const char* path) {
-    if (int error = CountOperation(FileOperation::SyncDirectory))
+FileResult FaultInjectingFileSystem::SyncDirectory(const char* path) {
+    if (FileResult error = CountOperation(FileOperation::SyncDirectory))
         return error;
     return m_inner.SyncDirectory(path);
+}
+
+FileResult FaultInjectingFileSystem::ListDirectory(const char* path,
+                                                   std::vector<std::string>& names) {
+    if (FileResult error = CountOperation(FileOperation::ListDirectory)) {
+        names.clear();
+        return error;
+    }
+    return m_inner.ListDirectory(path, names);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // FaultInjectingFileSystem: a FileSystem for tests that passes every operation on to another
 // one, counts the operations (all together and by kind, numbered from 1) and makes chosen
-// ones fail with a chosen errno. A failed operation is not passed on, except close, which is
-// passed on and then reported failed, because a descriptor is released even by a failed close.
+// ones fail with a chosen result. A failed operation is not passed on, except close, which is
+// passed on and then reported failed, because a handle is released even by a failed close.
 //
 // Typical use: run a step once to count its operations, then run it again failing operation
 // 1, 2, ... in turn and check that every outcome is sound.
@@ -20,9 +20,10 @@ public:
     explicit FaultInjectingFileSystem(FileSystem& inner);
 
     // Fails the n-th operation from now on (counted over all kinds) with error.
-    void FailOperation(std::size_t n, int error, Persistence persistence = Persistence::Once);
+    void FailOperation(std::size_t n, FileResult error,
+                       Persistence persistence = Persistence::Once);
     // Fails the n-th operation of kind, counted from now on, with error.
-    void FailOperation(FileOperation kind, std::size_t n, int error,
+    void FailOperation(FileOperation kind, std::size_t n, FileResult error,
                        Persistence persistence = Persistence::Once);
     // Disarms the fault and restarts the counts and the log.
     void Reset();
@@ -34,24 +35,36 @@ public:
     // How many operations the armed fault has failed so far.
     std::size_t GetFailureCount() const { return m_nFailures; }
 
-    int Open(const char* path, int flags, unsigned mode, int& fd) override;
-    int Read(int fd, void* buffer, std::size_t count, std::size_t& done) override;
-    int Write(int fd, const void* buffer, std::size_t count, std::size_t& done) override;
-    int Close(int fd) override;
-    int GetSize(int fd, std::uint64_t& size) override;
-    int Lock(int fd, FileLockKind kind) override;
-    int Truncate(int fd, std::uint64_t length) override;
-    int Sync(int fd) override;
-    int GetMode(const char* path, unsigned& mode) override;
-    int SetMode(int fd, unsigned mode) override;
-    int Rename(const char* from, const char* to) override;
-    int Unlink(const char* path) override;
-    int ResolvePath(const char* path, std::string& resolved) override;
-    int SyncDirectory(const char* path) override;
+    FileResult Open(const char* path, FileAccess access, FileCreation creation,
+                    FileHandle& handle) override;
+    FileResult Read(FileHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
+    FileResult Write(FileHandle handle, const void* buffer, std::size_t count,
+                     std::size_t& done) override;
+    FileResult Seek(FileHandle handle, std::uint64_t offset) override;
+    FileResult Close(FileHandle handle) override;
+    FileResult GetInfo(FileHandle handle, FileInfo& info) override;
+    FileResult GetPathInfo(const char* path, FileInfo& info) override;
+    FileResult Lock(FileHandle handle, FileLockKind kind) override;
+    FileResult Truncate(FileHandle handle, std::uint64_t length) override;
+    FileResult Sync(FileHandle handle) override;
+    FileResult SetMode(FileHandle handle, unsigned mode) override;
+    FileResult SetOwner(FileHandle handle, std::uint32_t owner, std::uint32_t group) override;
+    FileResult Rename(const char* from, const char* to) override;
+    FileResult Unlink(const char* path) override;
+    FileResult ResolvePath(const char* path, std::string& resolved) override;
+    FileResult SyncDirectory(const char* path) override;
+    FileResult ListDirectory(const char* path, std::vector<std::string>& names) override;
+
+    // Passed on uncounted: they touch no file.
+    std::uint32_t GetProcessId() override { return m_inner.GetProcessId(); }
+    std::string GetProfileDirectory() override { return m_inner.GetProfileDirectory(); }
+    std::string DescribeError(const FileResult& result) override {
+        return m_inner.DescribeError(result);
+    }
 
 private:
-    // Counts one operation of kind; returns the errno to fail it with, or 0 to pass it on.
-    int CountOperation(FileOperation kind);
+    // Counts one operation of kind; returns the failure to report, or success to pass it on.
+    FileResult CountOperation(FileOperation kind);
 
     FileSystem& m_inner;
     std::vector<FileOperation> m_log;
@@ -60,7 +73,7 @@ private:
     bool m_bAnyKind = true;
     FileOperation m_faultKind = FileOperation::Open;
     std::size_t m_nFaultAt = 0;
-    int m_nFaultError = 0;
+    FileResult m_faultError;
     Persistence m_persistence = Persistence::Once;
     std::size_t m_nFailures = 0;
 };

@@ -1,7 +1,5 @@
 #include "framework/FileSystem.h"
 
-#include "framework/PosixFileSystem.h"
-
 namespace {
 
 thread_local FileSystem* t_pCurrentFileSystem = nullptr;
@@ -16,20 +14,24 @@ const char* GetFileOperationName(FileOperation operation) {
         return "read";
     case FileOperation::Write:
         return "write";
+    case FileOperation::Seek:
+        return "seek";
     case FileOperation::Close:
         return "close";
-    case FileOperation::GetSize:
-        return "get size";
+    case FileOperation::GetInfo:
+        return "get info";
+    case FileOperation::GetPathInfo:
+        return "get path info";
     case FileOperation::Lock:
         return "lock";
     case FileOperation::Truncate:
         return "truncate";
     case FileOperation::Sync:
         return "sync";
-    case FileOperation::GetMode:
-        return "get mode";
     case FileOperation::SetMode:
         return "set mode";
+    case FileOperation::SetOwner:
+        return "set owner";
     case FileOperation::Rename:
         return "rename";
     case FileOperation::Unlink:
@@ -38,6 +40,8 @@ const char* GetFileOperationName(FileOperation operation) {
         return "resolve path";
     case FileOperation::SyncDirectory:
         return "sync directory";
+    case FileOperation::ListDirectory:
+        return "list directory";
     }
     return "?";
 }
@@ -45,7 +49,7 @@ const char* GetFileOperationName(FileOperation operation) {
 FileSystem& GetFileSystem() {
     if (t_pCurrentFileSystem != nullptr)
         return *t_pCurrentFileSystem;
-    return GetPosixFileSystem();
+    return GetSystemFileSystem();
 }
 
 ScopedFileSystem::ScopedFileSystem(FileSystem& fileSystem) : m_pPrevious(t_pCurrentFileSystem) {

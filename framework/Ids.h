@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // The framework's standard command, string and control ids. The program's own resources use
 // them (the menu's start and exit commands, the application title, the status-bar panes).
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // Message maps: each window or command-target class declares a constant table, in declaration
 // order, from a message (or a command id) to a member handler. CWnd::WindowProc looks the
 // message up in the most derived class's table first and then in its bases' tables; the first

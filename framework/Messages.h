@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // Window-message, command, box-style and hit-test numbers shared by the framework, the program
 // and the backends. The values are the classic system's, because the program's tables (the
 // message maps, the accelerators, the dialog results) are written with them.

@@ -1,8 +1,9 @@
 #include "framework/PosixFileSystem.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,113 +11,273 @@
 
 namespace {
 
-// 0 when the call succeeded, else errno.
-int ResultOf(long rc) {
-    return rc < 0 ? errno : 0;
+int DescriptorOf(FileHandle handle) {
+    return int(handle);
+}
+
+// Success when the call returned a non-negative value, else the portable form of errno.
+FileResult ResultOf(long rc) {
+    return rc < 0 ? PosixError(errno) : FileResult();
+}
+
+FileInfo InfoOf(const struct stat& st) {
+    FileInfo info;
+    info.kind = S_ISREG(st.st_mode)   ? FileKind::Regular
+                : S_ISDIR(st.st_mode) ? FileKind::Directory
+                                      : FileKind::Other;
+    info.size = std::uint64_t(st.st_size);
+    info.linkCount = std::uint32_t(st.st_nlink);
+    info.mode = unsigned(st.st_mode) & 07777u;
+    info.owner = std::uint32_t(st.st_uid);
+    info.group = std::uint32_t(st.st_gid);
+    info.device = std::uint64_t(st.st_dev);
+    info.node = std::uint64_t(st.st_ino);
+    return info;
 }
 
 } // namespace
 
-int PosixFileSystem::Open(const char* path, int flags, unsigned mode, int& fd) {
-    int rc;
+FileResult PosixError(int errorNumber) {
+    FileError error = FileError::Other;
+    switch (errorNumber) {
+    case 0:
+        return FileResult();
+    case ENOENT:
+    case ENOTDIR:
+        error = FileError::NotFound;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        error = FileError::AccessDenied;
+        break;
+    case EWOULDBLOCK: // EAGAIN is the same number on Linux
+        error = FileError::SharingViolation;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        error = FileError::DiskFull;
+        break;
+    case EMFILE:
+        error = FileError::TooManyOpenFiles;
+        break;
+    case EEXIST:
+        error = FileError::AlreadyExists;
+        break;
+    default:
+        break;
+    }
+    return FileResult(error, std::int32_t(errorNumber));
+}
+
+FileResult PosixFileSystem::Open(const char* path, FileAccess access, FileCreation creation,
+                                 FileHandle& handle) {
+    handle = kNoFile;
+    int flags = access == FileAccess::Write       ? O_WRONLY
+                : access == FileAccess::ReadWrite ? O_RDWR
+                                                  : O_RDONLY;
+    // No descriptor is inherited by a program this one starts, a terminal never becomes the
+    // controlling one, and the open itself never waits (a FIFO without a writer would block for
+    // ever); what is not a regular file is refused below before anyone reads from it.
+    flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    unsigned mode = 0666;
+    switch (creation) {
+    case FileCreation::OpenExisting:
+        break;
+    case FileCreation::OpenOrCreate:
+        flags |= O_CREAT;
+        break;
+    case FileCreation::CreateAlways:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case FileCreation::CreateNew:
+        flags |= O_CREAT | O_EXCL;
+        mode = 0600;
+        break;
+    }
+    int fd;
     do {
-        rc = ::open(path, flags, mode_t(mode));
-    } while (rc < 0 && errno == EINTR);
-    fd = rc;
-    return ResultOf(rc);
-}
+        fd = ::open(path, flags, mode_t(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return PosixError(errno);
 
-int PosixFileSystem::Read(int fd, void* buffer, std::size_t count, std::size_t& done) {
-    ssize_t rc;
-    do {
-        rc = ::read(fd, buffer, count);
-    } while (rc < 0 && errno == EINTR);
-    done = rc > 0 ? std::size_t(rc) : 0;
-    return ResultOf(rc);
-}
-
-int PosixFileSystem::Write(int fd, const void* buffer, std::size_t count, std::size_t& done) {
-    ssize_t rc;
-    do {
-        rc = ::write(fd, buffer, count);
-    } while (rc < 0 && errno == EINTR);
-    done = rc > 0 ? std::size_t(rc) : 0;
-    return ResultOf(rc);
-}
-
-int PosixFileSystem::Close(int fd) {
-    // Linux releases the descriptor even when close reports EINTR, so it is never retried.
-    return ResultOf(::close(fd));
-}
-
-int PosixFileSystem::GetSize(int fd, std::uint64_t& size) {
     struct stat st {};
-    int result = ResultOf(::fstat(fd, &st));
-    size = result == 0 ? std::uint64_t(st.st_size) : 0;
+    if (::fstat(fd, &st) != 0) {
+        FileResult result = PosixError(errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileResult(FileError::NotRegularFile, S_ISDIR(st.st_mode) ? EISDIR : 0);
+    }
+    handle = FileHandle(fd);
+    return FileResult();
+}
+
+FileResult PosixFileSystem::Read(FileHandle handle, void* buffer, std::size_t count,
+                                 std::size_t& done) {
+    ssize_t rc;
+    do {
+        rc = ::read(DescriptorOf(handle), buffer, count);
+    } while (rc < 0 && errno == EINTR);
+    done = rc > 0 ? std::size_t(rc) : 0;
+    return ResultOf(rc);
+}
+
+FileResult PosixFileSystem::Write(FileHandle handle, const void* buffer, std::size_t count,
+                                  std::size_t& done) {
+    ssize_t rc;
+    do {
+        rc = ::write(DescriptorOf(handle), buffer, count);
+    } while (rc < 0 && errno == EINTR);
+    done = rc > 0 ? std::size_t(rc) : 0;
+    return ResultOf(rc);
+}
+
+FileResult PosixFileSystem::Seek(FileHandle handle, std::uint64_t offset) {
+    return ResultOf(long(::lseek(DescriptorOf(handle), off_t(offset), SEEK_SET)));
+}
+
+FileResult PosixFileSystem::Close(FileHandle handle) {
+    // Linux releases the descriptor even when close reports EINTR, so it is never retried.
+    return ResultOf(::close(DescriptorOf(handle)));
+}
+
+FileResult PosixFileSystem::GetInfo(FileHandle handle, FileInfo& info) {
+    struct stat st {};
+    FileResult result = ResultOf(::fstat(DescriptorOf(handle), &st));
+    info = result ? FileInfo() : InfoOf(st);
     return result;
 }
 
-int PosixFileSystem::Lock(int fd, FileLockKind kind) {
+FileResult PosixFileSystem::GetPathInfo(const char* path, FileInfo& info) {
+    struct stat st {};
+    FileResult result = ResultOf(::stat(path, &st));
+    info = result ? FileInfo() : InfoOf(st);
+    return result;
+}
+
+FileResult PosixFileSystem::Lock(FileHandle handle, FileLockKind kind) {
     int operation = (kind == FileLockKind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int rc;
     do {
-        rc = ::flock(fd, operation);
+        rc = ::flock(DescriptorOf(handle), operation);
     } while (rc < 0 && errno == EINTR);
     return ResultOf(rc);
 }
 
-int PosixFileSystem::Truncate(int fd, std::uint64_t length) {
+FileResult PosixFileSystem::Truncate(FileHandle handle, std::uint64_t length) {
     int rc;
     do {
-        rc = ::ftruncate(fd, off_t(length));
+        rc = ::ftruncate(DescriptorOf(handle), off_t(length));
     } while (rc < 0 && errno == EINTR);
     return ResultOf(rc);
 }
 
-int PosixFileSystem::Sync(int fd) {
-    return ResultOf(::fsync(fd));
+FileResult PosixFileSystem::Sync(FileHandle handle) {
+    return ResultOf(::fsync(DescriptorOf(handle)));
 }
 
-int PosixFileSystem::GetMode(const char* path, unsigned& mode) {
-    struct stat st {};
-    int result = ResultOf(::stat(path, &st));
-    mode = result == 0 ? unsigned(st.st_mode) & 07777u : 0;
-    return result;
+FileResult PosixFileSystem::SetMode(FileHandle handle, unsigned mode) {
+    return ResultOf(::fchmod(DescriptorOf(handle), mode_t(mode)));
 }
 
-int PosixFileSystem::SetMode(int fd, unsigned mode) {
-    return ResultOf(::fchmod(fd, mode_t(mode)));
+FileResult PosixFileSystem::SetOwner(FileHandle handle, std::uint32_t owner, std::uint32_t group) {
+    return ResultOf(::fchown(DescriptorOf(handle), uid_t(owner), gid_t(group)));
 }
 
-int PosixFileSystem::Rename(const char* from, const char* to) {
+FileResult PosixFileSystem::Rename(const char* from, const char* to) {
     return ResultOf(::rename(from, to));
 }
 
-int PosixFileSystem::Unlink(const char* path) {
+FileResult PosixFileSystem::Unlink(const char* path) {
     return ResultOf(::unlink(path));
 }
 
-int PosixFileSystem::ResolvePath(const char* path, std::string& resolved) {
+FileResult PosixFileSystem::ResolvePath(const char* path, std::string& resolved) {
     char* result = ::realpath(path, nullptr);
     if (result == nullptr) {
         resolved.clear();
-        return errno;
+        return PosixError(errno);
     }
     resolved = result;
     std::free(result);
-    return 0;
+    return FileResult();
 }
 
-int PosixFileSystem::SyncDirectory(const char* path) {
+FileResult PosixFileSystem::SyncDirectory(const char* path) {
     int fd;
     do {
         fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errno;
-    int result = ResultOf(::fsync(fd));
+        return PosixError(errno);
+    FileResult result = ResultOf(::fsync(fd));
     ::close(fd);
     return result;
+}
+
+FileResult PosixFileSystem::ListDirectory(const char* path, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(path);
+    if (dir == nullptr)
+        return PosixError(errno);
+    errno = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    FileResult result = PosixError(errno);
+    ::closedir(dir);
+    return result;
+}
+
+std::uint32_t PosixFileSystem::GetProcessId() {
+    return std::uint32_t(::getpid());
+}
+
+std::string PosixFileSystem::GetProfileDirectory() {
+    // The XDG base directory rule: a relative $XDG_CONFIG_HOME is not valid and is ignored.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/')
+        return config;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return std::string(home) + "/.config";
+    return std::string();
+}
+
+std::string PosixFileSystem::DescribeError(const FileResult& result) {
+    if (result.error == FileError::NotRegularFile)
+        return result.osError == EISDIR ? "it is a directory, not a regular file"
+                                        : "it is not a regular file (a pipe, device or socket)";
+    if (result.osError != 0)
+        return std::strerror(result.osError);
+    switch (result.error) {
+    case FileError::None:
+        return "no error";
+    case FileError::NotFound:
+        return "not found";
+    case FileError::AccessDenied:
+        return "access denied";
+    case FileError::SharingViolation:
+        return "held open by another program";
+    case FileError::DiskFull:
+        return "no space left on the disk";
+    case FileError::TooManyOpenFiles:
+        return "too many open files";
+    case FileError::AlreadyExists:
+        return "already exists";
+    default:
+        return "input/output error";
+    }
+}
+
+FileSystem& GetSystemFileSystem() {
+    return GetPosixFileSystem();
 }
 
 PosixFileSystem& GetPosixFileSystem() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // Resources: the program's menus, accelerators, strings, dialog templates, cursors and icons as
 // plain constant tables. The application hands one Resources to CWinApp; the framework and the
 // backends look items up by id. Nothing here is parsed from a file.

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // The system services the program calls as free functions: the C runtime's random source with
 // the classic 32-bit generator (range 0 to 32767), the tick count, the beep, the cursor and the
 // application-wide message box. They act on the application whose window is handling the

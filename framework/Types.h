@@ -3,15 +3,20 @@
 // are those of the 32-bit system the game was designed for: the score arithmetic, the flags
 // (exactly 0 or 1) and the file formats depend on them, so nothing here follows the host's long.
 
-#include <cstdint>
+#include "framework/Win32MacroGuard.h"
 
+#include <cstdint>
+#include <type_traits>
+
+// Where long has 32 bits (Windows), LONG and DWORD are long and unsigned long, exactly the types
+// the system's headers give them, so that the two sets of declarations never disagree.
 using BOOL = std::int32_t;
 using UINT = std::uint32_t;
-using LONG = std::int32_t;
-using DWORD = std::uint32_t;
+using LONG = std::conditional_t<sizeof(long) == 4, long, std::int32_t>;
+using DWORD = std::conditional_t<sizeof(unsigned long) == 4, unsigned long, std::uint32_t>;
 using WORD = std::uint16_t;
 using BYTE = std::uint8_t;
-using COLORREF = std::uint32_t; // 0x00BBGGRR
+using COLORREF = DWORD; // 0x00BBGGRR
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;

@@ -9,7 +9,6 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 
 namespace {
@@ -63,16 +62,16 @@ void AppendBytes(std::vector<BYTE>& out, std::string_view bytes) {
 // to the file system directly and takes no lock.
 std::vector<BYTE> ReadExistingContent(const char* fileName) {
     FileSystem& fileSystem = GetFileSystem();
-    int fd = -1;
-    if (int rc = fileSystem.Open(fileName, O_RDONLY | O_CLOEXEC, 0, fd))
-        CFileException::ThrowOsError(rc, fileName);
+    FileHandle fd = kNoFile;
+    if (FileResult rc = fileSystem.Open(fileName, FileAccess::Read, FileCreation::OpenExisting, fd))
+        CFileException::ThrowFileError(rc, fileName);
     std::vector<BYTE> content;
     BYTE chunk[4096];
     for (;;) {
         std::size_t done = 0;
-        if (int rc = fileSystem.Read(fd, chunk, sizeof chunk, done)) {
+        if (FileResult rc = fileSystem.Read(fd, chunk, sizeof chunk, done)) {
             fileSystem.Close(fd);
-            CFileException::ThrowOsError(rc, fileName);
+            CFileException::ThrowFileError(rc, fileName);
         }
         if (done == 0)
             break;

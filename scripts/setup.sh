@@ -10,7 +10,6 @@ set -euo pipefail
 RADOZU_GROUP_play=(
   build-essential cmake ninja-build pkg-config    # compiler and build
   libpng-dev                                      # the sprite-sheet generator's previews, radozu-sim's snapshots
-  libfreetype-dev libfontconfig-dev fonts-unifont # the 16-pixel system font
   qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
   libqt6opengl6-dev libx11-dev                    # Qt's GL module files; the X11 lock indicators
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
@@ -21,6 +20,16 @@ RADOZU_GROUP_test=(
   clang-14 libclang-rt-14-dev                     # libFuzzer targets
   libpixman-1-dev                                 # the peer the paint benchmark compares with
   xvfb xdotool x11-apps imagemagick               # the end-to-end test in a real X server
+  x11-xkb-utils                                   # its keymap, in which Scroll Lock lights its indicator
+  unifont                                         # the .hex sources the built-in font is checked against
+)
+# The browser build and its tests (scripts/test-web.sh): Emscripten with its offline library
+# cache, node for the tests, GoogleTest's sources to build them with Emscripten, and headless
+# Chromium with its WebDriver for the end-to-end test and scripts/measure-web.sh.
+RADOZU_GROUP_web=(
+  emscripten nodejs node-acorn googletest         # the tool chain and the test runner
+  chromium chromium-driver python3-selenium       # the page in a real browser, driven from outside
+  fonts-ipafont-gothic                            # Japanese text in the page's menus and boxes
 )
 # The Windows program cross-built with mingw-w64 and tested under Wine (scripts/test-windows.sh):
 # GoogleTest's sources are built with the cross compiler; the end-to-end test uses the test

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CBrush: a solid brush of one colour. The constructor with a colour throws CResourceException
 // when the brush cannot be created.
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CDC: a device context that paints into a Surface of 0xFFRRGGBB pixels. It offers what the
 // program draws with, with the classic calls' names and arguments: palette selection and
 // realisation (kept as objects; a true-colour surface needs no colour mapping), StretchDIBits
@@ -24,7 +25,11 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    Surface& GetSurface() const { return *m_surface; }
+    // The surface as it stands, an erase still owed to it done first.
+    Surface& GetSurface() const {
+        FinishErase();
+        return *m_surface;
+    }
 
     // ---- palettes ----
     // Selects a palette and returns the previous one. A null or empty palette is refused (null
@@ -64,7 +69,7 @@ public:
     // Draws nCount bytes of code page 932 text with the top-left corner of its 16-pixel cells at
     // (x, y); each byte of a character takes 8 pixels. TRANSPARENT paints only the letters;
     // OPAQUE first fills the text's cells with the background colour. FALSE for a null text or
-    // a negative count, or when no font is available.
+    // a negative count.
     BOOL TextOut(int x, int y, const char* lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
     // Width and height of the text's cells: 8 pixels per byte, 16 high.
@@ -93,8 +98,19 @@ public:
     COLORREF GetPixel(int x, int y) const;
     COLORREF SetPixel(int x, int y, COLORREF crColor);
 
+protected:
+    // Owes the surface an erase with crColor: done before the first drawing that does not
+    // cover the whole surface, skipped when the first drawing is a stretch that covers it all
+    // (a picture over the whole client hides the erase completely), done at the latest when the
+    // context ends. Any pixel read or written through the context sees the erase done.
+    void DeferErase(COLORREF crColor);
+    // Does an owed erase now.
+    void FinishErase() const;
+
 private:
     Surface* m_surface;
+    mutable bool m_bErasePending = false;
+    COLORREF m_crErase = RGB(255, 255, 255);
     CPen m_stockPen;
     CBrush m_stockBrush;
     CPen* m_pPen;

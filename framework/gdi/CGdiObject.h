@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CGdiObject: the base of the drawing objects (pens, brushes, palettes). An object is empty until
 // one of its Create functions succeeds and empty again after DeleteObject; only a created object
 // can be selected into a device context. A device context copies what it needs when an object

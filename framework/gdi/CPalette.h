@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CPalette: an owned logical palette handle. CreatePalette fills it from a LOGPALETTE;
 // DeleteObject, or destruction, releases it.
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // CPen: a solid pen of a width in pixels and a colour. Width 0 and 1 both give the one-pixel
 // line; wider pens draw with round ends and round joins. The constructor with arguments throws
 // CResourceException when the pen cannot be created, as the program's paints expect.

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // The device-independent bitmap as the program holds it: the bytes of a bitmap file in memory.
 // A BITMAPINFO is an opaque byte type: a pointer to it points at the info header inside those
 // bytes, and its fields are read one by one, little-endian, with the readers below, never by

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Win32MacroGuard.h"
 // The numbers of the drawing calls: stretch modes, background modes, pen styles, colour use and
 // raster operations. The values are the classic system's, because the program passes them as
 // it always did.

@@ -1,60 +1,45 @@
 #pragma once
 // SystemFont: the device contexts' default font, the system font of the classic desktop: 16
 // pixels high, every single-byte character of code page 932 8 pixels wide and every double-byte
-// character 16, drawn crisp (one bit per pixel). The shapes come from GNU Unifont, found through
-// fontconfig and rendered with FreeType at 16 pixels; glyphs are rendered once and kept.
-// Without Unifont the font says so once on stderr and draws nothing; no call ever fails harder.
+// character 16, drawn crisp (one bit per pixel). The shapes are GNU Unifont's 16-pixel glyphs
+// (version 15.0.01; the CJK ideographs in its Japanese forms), compiled into the program
+// (SystemFontGlyphs.cpp), so every build has every character of the code page and never needs a
+// font from the system.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
-
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
 
 class SystemFont {
 public:
     static constexpr int CellHeight = 16;
     static constexpr int ByteWidth = 8; // cell width per byte of a code page 932 character
 
-    // One character's shape: the mask's pixels relative to the top-left corner of its cell.
+    // One character's shape in its cell. The bitmap covers all 16 rows of the cell; a bitmap
+    // narrower than its cell (a Greek letter in a double-byte cell) is centred in it, and one
+    // wider than its cell (Unifont's boxes for the control characters) overhangs to the right.
     struct Glyph {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int rows = 0;
-        int cellWidth = ByteWidth;
-        std::vector<std::uint8_t> mask; // rows * width, 1 where ink
+        int left = 0;                 // the bitmap's first column within the cell
+        int width = ByteWidth;        // the bitmap's width: 8 or 16 pixels
+        int cellWidth = ByteWidth;    // 8 pixels per byte of the character
+        const std::uint8_t* bitmap{}; // CellHeight rows of width / 8 bytes, high bit leftmost
+
+        // Row y's pixels as the low `width` bits of a word, the leftmost pixel in the highest.
+        std::uint32_t GetRowBits(int y) const {
+            return width == 16 ? std::uint32_t(bitmap[2 * y] << 8 | bitmap[2 * y + 1])
+                               : std::uint32_t(bitmap[y]);
+        }
+        bool IsInk(int x, int y) const { return ((GetRowBits(y) >> (width - 1 - x)) & 1) != 0; }
     };
 
-    // Loads the family through fontconfig; the default font uses "Unifont".
-    explicit SystemFont(const char* family);
-    ~SystemFont();
-    SystemFont(const SystemFont&) = delete;
-    SystemFont& operator=(const SystemFont&) = delete;
+    // The glyph of one code page 932 character (one or two bytes, as GetCp932CharLength cuts
+    // them). Its cell is 8 pixels wide per byte. Bytes that are no character of the code page,
+    // and characters Unifont has no shape for (the code page's user-defined area), show U+FFFD's
+    // glyph, a box with a question mark.
+    static Glyph GetCharGlyph(std::string_view character);
 
-    bool IsAvailable() const { return m_face != nullptr; }
-    // Why the font is not available (empty when it is).
-    const std::string& GetError() const { return m_strError; }
-    const std::string& GetFilePath() const { return m_strPath; }
+    // The glyph of one code point in a cell of cellWidth pixels; U+FFFD's when the font has none.
+    static Glyph GetCodePointGlyph(char32_t codePoint, int cellWidth);
 
-    // The glyph of one code page 932 character (one or two bytes), rendered on first use. Its
-    // cell is 8 pixels wide per byte; a shape narrower than its cell is centred in it. Without a
-    // font, an empty glyph of the right cell width.
-    const Glyph& GetCharGlyph(std::string_view character);
-
-    // The process's default font, loaded on first use.
-    static SystemFont& GetDefault();
-
-private:
-    Glyph RenderGlyph(char32_t codePoint, int cellWidth);
-
-    FT_LibraryRec_* m_library = nullptr;
-    FT_FaceRec_* m_face = nullptr;
-    int m_nAscent = 14;
-    std::string m_strError;
-    std::string m_strPath;
-    std::unordered_map<std::uint32_t, Glyph> m_glyphs; // by the character's bytes
+    // Whether the font has a glyph of its own for the code point (not the U+FFFD stand-in).
+    static bool HasGlyph(char32_t codePoint);
 };

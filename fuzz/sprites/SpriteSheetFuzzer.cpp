@@ -13,7 +13,6 @@
 #include "framework/gdi/Dib.h"
 #include "game/CTobrell01View.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,39 +31,61 @@ class MemoryFileSystem : public FileSystem {
 public:
     explicit MemoryFileSystem(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
 
-    int Open(const char* path, int, unsigned, int& fd) override {
+    FileResult Open(const char* path, FileAccess, FileCreation, FileHandle& fd) override {
         if (std::strcmp(path, "KELDOVAR.DIB") != 0)
-            return ENOENT;
+            return FileResult(FileError::NotFound);
         fd = kFd;
         m_position = 0;
-        return 0;
+        return FileResult();
     }
-    int Read(int fd, void* buffer, std::size_t count, std::size_t& done) override {
+    FileResult Read(FileHandle fd, void* buffer, std::size_t count, std::size_t& done) override {
         Check(fd == kFd);
         done = m_position < m_bytes.size() ? std::min(count, m_bytes.size() - m_position) : 0;
         if (done != 0)
             std::memcpy(buffer, m_bytes.data() + m_position, done);
         m_position += done;
-        return 0;
+        return FileResult();
     }
-    int Write(int, const void*, std::size_t, std::size_t&) override { return EBADF; }
-    int Close(int) override { return 0; }
-    int GetSize(int, std::uint64_t& size) override {
-        size = m_bytes.size();
-        return 0;
+    FileResult Write(FileHandle, const void*, std::size_t, std::size_t&) override {
+        return Refused();
     }
-    int Lock(int, FileLockKind) override { return 0; }
-    int Truncate(int, std::uint64_t) override { return EBADF; }
-    int Sync(int) override { return 0; }
-    int GetMode(const char*, unsigned&) override { return ENOENT; }
-    int SetMode(int, unsigned) override { return EPERM; }
-    int Rename(const char*, const char*) override { return EPERM; }
-    int Unlink(const char*) override { return EPERM; }
-    int ResolvePath(const char*, std::string&) override { return ENOENT; }
-    int SyncDirectory(const char*) override { return 0; }
+    FileResult Seek(FileHandle, std::uint64_t offset) override {
+        m_position = std::size_t(offset);
+        return FileResult();
+    }
+    FileResult Close(FileHandle) override { return FileResult(); }
+    FileResult GetInfo(FileHandle, FileInfo& info) override {
+        info = FileInfo();
+        info.kind = FileKind::Regular;
+        info.size = m_bytes.size();
+        return FileResult();
+    }
+    FileResult GetPathInfo(const char*, FileInfo&) override {
+        return FileResult(FileError::NotFound);
+    }
+    FileResult Lock(FileHandle, FileLockKind) override { return FileResult(); }
+    FileResult Truncate(FileHandle, std::uint64_t) override { return Refused(); }
+    FileResult Sync(FileHandle) override { return FileResult(); }
+    FileResult SetMode(FileHandle, unsigned) override { return Refused(); }
+    FileResult SetOwner(FileHandle, std::uint32_t, std::uint32_t) override { return Refused(); }
+    FileResult Rename(const char*, const char*) override { return Refused(); }
+    FileResult Unlink(const char*) override { return Refused(); }
+    FileResult ResolvePath(const char*, std::string&) override {
+        return FileResult(FileError::NotFound);
+    }
+    FileResult SyncDirectory(const char*) override { return FileResult(); }
+    FileResult ListDirectory(const char*, std::vector<std::string>& names) override {
+        names.clear();
+        return FileResult(FileError::NotFound);
+    }
+    std::uint32_t GetProcessId() override { return 1; }
+    std::string GetProfileDirectory() override { return std::string(); }
+    std::string DescribeError(const FileResult&) override { return "fuzzed"; }
 
 private:
-    static constexpr int kFd = 3;
+    static FileResult Refused() { return FileResult(FileError::AccessDenied); }
+
+    static constexpr FileHandle kFd = 3;
     const std::vector<BYTE>& m_bytes;
     std::size_t m_position = 0;
 };

@@ -4,11 +4,13 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtResourceImages.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTrace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 Qt::WindowFlags FlagsForStyle(DWORD style) {
@@ -111,16 +115,23 @@ void QtFrameWindow::BuildMenu(QMenu* menu, std::span<const MenuItemTemplate> ite
 
 void QtFrameWindow::WatchMenu(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, [this] {
+        Trace("menu-show");
         m_menuOpen = true;
         // The pop-up's title is highlighted: no item, no prompt.
         m_backend.DeliverMenuSelect(m_id, 0);
     });
+    // A prompt that does not fit pane 0 is shown whole as the item's tooltip as well.
+    menu->setToolTipsVisible(true);
     connect(menu, &QMenu::hovered, this, [this](QAction* action) {
         m_menuOpen = true;
         UINT commandId = 0;
         if (action != nullptr && action->menu() == nullptr && !action->isSeparator())
             commandId = action->data().toUInt();
         m_backend.DeliverMenuSelect(m_id, commandId);
+        if (commandId != 0) {
+            const QString prompt = GetPaneText(0);
+            action->setToolTip(PromptFits(prompt) ? QString() : prompt);
+        }
     });
     // A sub-menu closing, or one top menu giving way to the next, is not the end of the menu.
     connect(menu, &QMenu::aboutToHide, this,
@@ -131,7 +142,25 @@ void QtFrameWindow::CheckMenuClosed() {
     if (!m_menuOpen || QApplication::activePopupWidget() != nullptr)
         return;
     m_menuOpen = false;
+    ReturnKeyboardToView();
+    Trace("menu-closed");
     m_backend.DeliverMenuClosed(m_id);
+}
+
+void QtFrameWindow::Trace(const char* event) const {
+    if (QtTrace* trace = m_backend.GetTrace())
+        trace->Write(event);
+}
+
+void QtFrameWindow::ReturnKeyboardToView() {
+    // Esc in a menu that was opened from the bar leaves Qt's menu bar in keyboard navigation: it
+    // keeps the keyboard focus, with its title highlighted, until a second Esc or a change of
+    // focus. The flag keys would go to the bar meanwhile. Once the menu has closed, however it
+    // closed, the view takes the keyboard back, which also ends the bar's navigation. While a
+    // box that an item opened is up, this only decides where the keyboard goes when it closes.
+    QWidget* view = focusProxy();
+    if (view != nullptr && focusWidget() != view)
+        view->setFocus(Qt::PopupFocusReason);
 }
 
 QAction* QtFrameWindow::FindAction(UINT commandId) const {
@@ -194,28 +223,70 @@ void QtFrameWindow::SetView(QWidget* view) {
     view->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// The font of the desktop's status bars: the one its theme names for them, else its small font,
+// else (a desktop that names neither) its general font a point smaller, as desktops that name a
+// small font make it.
+QFont StatusFont() {
+    const QFont general = QApplication::font();
+    for (const char* name : {"QStatusBar", "QSmallFont"}) {
+        const QFont font = QApplication::font(name);
+        if (font != general)
+            return font;
+    }
+    QFont small = general;
+    if (general.pointSizeF() > 0)
+        small.setPointSizeF(std::max(7.0, general.pointSizeF() - 1.0));
+    return small;
+}
+
+// Room on each side of an indicator's text, inside its sunken frame.
+constexpr int IndicatorPadding = 1;
+// Between two panes.
+constexpr int PaneGap = 2;
+} // namespace
+
 void QtFrameWindow::CreatePanes(const std::vector<QString>& indicatorTexts) {
     QStatusBar* bar = statusBar();
-    for (QLabel* pane : m_panes)
-        delete pane;
+    bar->setFont(StatusFont());
+    delete m_paneRow;
     m_panes.clear();
+    // All panes in one row of their own, so that the gaps between them are as narrow as the
+    // classic status bar's, not the wide spacing Qt puts between the status bar's widgets.
+    m_paneRow = new QWidget(bar);
+    m_paneRow->setObjectName(QStringLiteral("panes"));
+    auto* row = new QHBoxLayout(m_paneRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(PaneGap);
     for (std::size_t i = 0; i < indicatorTexts.size(); ++i) {
-        auto* pane = new QLabel(bar);
+        auto* pane = new QLabel(m_paneRow);
         pane->setObjectName(QStringLiteral("pane%1").arg(i));
         pane->setTextFormat(Qt::PlainText);
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i == 0) {
-            bar->addWidget(pane, 1);
+            // Pane 0 takes what the indicators leave; a prompt longer than that is cut, and
+            // its menu item shows it whole as its tooltip.
+            pane->setMinimumWidth(0);
+            pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            row->addWidget(pane, 1);
         } else {
-            // As wide as its indicator text, whether the text is shown or not.
+            // As wide as its indicator text needs, whether the text is shown or not.
             int width = pane->fontMetrics().horizontalAdvance(indicatorTexts[i]) +
-                        2 * pane->frameWidth() + 8;
+                        2 * (pane->frameWidth() + IndicatorPadding);
             pane->setFixedWidth(width);
             pane->setAlignment(Qt::AlignCenter);
-            bar->addPermanentWidget(pane);
+            row->addWidget(pane);
         }
         m_panes.push_back(pane);
     }
+    bar->addWidget(m_paneRow, 1);
+}
+
+bool QtFrameWindow::PromptFits(const QString& text) const {
+    if (m_panes.empty())
+        return text.isEmpty();
+    const QLabel* pane = m_panes.front();
+    return pane->fontMetrics().horizontalAdvance(text) <= pane->contentsRect().width();
 }
 
 void QtFrameWindow::SetPaneText(int pane, const QString& text) {

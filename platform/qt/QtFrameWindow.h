@@ -2,10 +2,11 @@
 // QtFrameWindow: the widget of a framework frame, a QMainWindow. It builds the menu bar from
 // the menu resource (mnemonics with "&", the accelerator label after "\t" shown right-aligned),
 // turns the accelerator table into shortcuts, keeps the check marks exactly as CheckMenuItem
-// set them, reports the highlighted menu item to the frame for its status-bar prompt, holds
-// the status bar's panes, places the view in a sunken edge, and gives its outer frame the size
-// the program asked for once the window manager's borders are known. It can be minimised and
-// resized but not maximised; closing it asks the frame (WM_CLOSE), which decides.
+// set them, reports the highlighted menu item to the frame for its status-bar prompt, gives the
+// keyboard back to the view as soon as a menu has closed, holds the status bar's panes, places
+// the view in a sunken edge, and gives its outer frame the size the program asked for once the
+// window manager's borders are known. It can be minimised and resized but not maximised;
+// closing it asks the frame (WM_CLOSE), which decides.
 
 #include "framework/Backend.h"
 #include "framework/Resources.h"
@@ -38,8 +39,11 @@ public:
     void SetMenuCheck(UINT commandId, bool checked);
     bool IsMenuChecked(UINT commandId) const;
 
-    // Pane 0 stretches; each other pane is as wide as its indicator text.
+    // Pane 0 stretches; each other pane is as wide as its indicator text. The status bar is in
+    // the desktop's status font.
     void CreatePanes(const std::vector<QString>& indicatorTexts);
+    // Whether text fits pane 0 as it is now.
+    bool PromptFits(const QString& text) const;
     void SetPaneText(int pane, const QString& text);
     QString GetPaneText(int pane) const;
     int GetPaneCount() const { return int(m_panes.size()); }
@@ -55,6 +59,9 @@ private:
     void WatchMenu(QMenu* menu);
     void CorrectOuterSize();
     void CheckMenuClosed();
+    void ReturnKeyboardToView();
+    // An event for the timestamp log, when there is one.
+    void Trace(const char* event) const;
 
     QtBackend& m_backend;
     WindowId m_id;
@@ -66,5 +73,6 @@ private:
     bool m_acceleratorsInstalled = false;
     std::multimap<UINT, QAction*> m_actions;
     std::map<UINT, bool> m_checks;
+    QWidget* m_paneRow = nullptr;
     std::vector<QLabel*> m_panes;
 };

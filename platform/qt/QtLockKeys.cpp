@@ -34,7 +34,7 @@ bool QtLockKeys::IsOn(LockKey key) const {
     case LockKey::Num:
         return m_display != nullptr && ReadIndicator(m_display, "Num Lock");
     case LockKey::Scroll:
-        return m_scrollLock;
+        return m_display != nullptr ? ReadIndicator(m_display, "Scroll Lock") : m_scrollLock;
     case LockKey::Kana:
         return m_kanaLock;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// QtLockKeys: which lock keys are on, for the status bar's indicators. Caps Lock and Num Lock
-// are read from the X server's keyboard indicators; Scroll Lock and the Kana lock are not
-// driven reliably there, so they follow the presses of their keys seen by the program (and
-// start as off). Where a state cannot be known the indicator stays blank.
+// QtLockKeys: which lock keys are on, for the status bar's indicators. On X11, Caps Lock, Num
+// Lock and Scroll Lock are read from the X server's keyboard indicators, so they are right from
+// the start and follow presses made while another program has the keyboard. The Kana lock has
+// no indicator that X servers drive reliably, and without X there is nothing to read: those
+// follow the presses of their keys seen by the program (and start as off).
 
 #include "framework/Backend.h"
 

@@ -4,8 +4,9 @@
 #   run-e2e.sh <radozu> <make-sprites> <output directory>
 #
 # Run 1, in a fresh directory holding only the generated sprite sheet: an empty KELDOVAR.dat
-# appears, the window shows the resting pose, Caps Lock shows and hides CAP in the status bar,
-# Ctrl+A starts a game, Enter closes the prompt, the
+# appears, the window shows the resting pose, Scroll Lock switched on before the start shows as
+# SCRL, Caps Lock shows and hides CAP in the status bar, F reaches the play view after a menu was
+# closed in each way (Esc, a click elsewhere, an item chosen), Ctrl+A starts a game, Enter closes the prompt, the
 # game is left to run until it ends (started again until one ends with a score that makes the
 # table), the name "AB" is entered, the file then holds exactly the table's bytes, and Ctrl+X
 # ends the program with code 0. Run 2, without the sprite sheet: the failure box is the only
@@ -17,7 +18,7 @@ radozu=$(realpath "$1")
 make_sprites=$(realpath "$2")
 out=$3
 
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool xkbcomp import convert compare; do
     if ! command -v "$tool" >/dev/null; then
         echo "e2e: $tool is not installed; skipping"
         exit 77
@@ -43,7 +44,7 @@ fail() {
 }
 
 # ---------------------------------------------------------------- the X server
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out/display.txt" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$out/display.txt" 2>"$out/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do
     [ -s "$out/display.txt" ] && break
@@ -52,6 +53,14 @@ done
 [ -s "$out/display.txt" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$out/display.txt")"
 # No window manager: the keyboard goes where the program puts the focus.
+
+# As on most desktops, the Scroll Lock key locks a modifier that drives the "Scroll Lock"
+# indicator (Xvfb's own keymap binds the key to no modifier, so its indicator never lights). The
+# server must not reset when its last client goes (-noreset), or it forgets this keymap.
+xkbcomp -w 0 "$DISPLAY" "$out/keymap.xkb"
+sed -i 's/^\( *\)modifier_map Lock { <CAPS> };/&\n\1modifier_map Mod3 { <SCLK> };/' "$out/keymap.xkb"
+grep -q 'modifier_map Mod3 { <SCLK> }' "$out/keymap.xkb" || fail "no place for Scroll Lock in the keymap"
+xkbcomp -w 0 "$out/keymap.xkb" "$DISPLAY"
 
 trace=""
 shot() { import -window root "$out/$1.png"; }
@@ -76,11 +85,16 @@ run1="$out/run1"
 mkdir -p "$run1"
 "$make_sprites" "$run1/KELDOVAR.DIB" >/dev/null
 trace="$run1/trace.txt"
+# Scroll Lock is on before the program starts: the program can only know it from the X server.
+xdotool key Scroll_Lock
 (cd "$run1" && RADOZU_TRACE="$trace" exec "$radozu" >"$run1/stdout.txt" 2>"$run1/stderr.txt") &
 app=$!
 pids+=($app)
 wait_for first-paint 1 20
-sleep 0.3
+sleep 0.6
+shot 01-scroll-lock-at-start
+xdotool key Scroll_Lock
+sleep 0.6
 
 [ -f "$run1/KELDOVAR.dat" ] || fail "KELDOVAR.dat was not created"
 [ "$(stat -c %s "$run1/KELDOVAR.dat")" -eq 0 ] || fail "KELDOVAR.dat is not empty at start"
@@ -125,6 +139,77 @@ shot 01-caps-lock-off
 status_bar 01-caps-lock-off
 [ "$(differing_pixels 01-idle 01-caps-lock)" -gt 0 ] || fail "Caps Lock on left the status bar as it was"
 [ "$(differing_pixels 01-idle 01-caps-lock-off)" -eq 0 ] || fail "Caps Lock off did not blank CAP again"
+# SCRL was shown at the start and went with the key: the strip had more dark (text) pixels.
+dark_pixels() {
+    convert "$out/status-$1.png" -colorspace Gray -threshold 40% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+status_bar 01-scroll-lock-at-start
+echo "status bar dark pixels: with SCRL $(dark_pixels 01-scroll-lock-at-start), idle $(dark_pixels 01-idle)"
+[ "$(dark_pixels 01-scroll-lock-at-start)" -gt "$(dark_pixels 01-idle)" ] ||
+    fail "Scroll Lock, on at the start, was not shown"
+
+# The keyboard is the play view's again as soon as a menu closes, however it closed: F reaches
+# the view (the trace logs its WM_KEYDOWN, 256 with key 70) after each way of closing.
+menu_x=$((vx + 30))      # the title of the game menu, just above the view's edge
+menu_y=$((vy - 14))
+arrows_y=$((vy + 74))    # the arrow sub-menu's row in the game menu
+arrows_on_x=$((vx + 256)) # its first item, "表示"
+menus=0 # menus opened so far, each closed again before the next
+f_reaches_the_view() { # what was done, for the message
+    local before
+    wait_for menu-closed "$menus" 10
+    before=$(awk '$3 == "input" && $4 == 256 && $5 == 70' "$trace" | wc -l)
+    xdotool key f
+    for _ in $(seq 40); do
+        [ "$(awk '$3 == "input" && $4 == 256 && $5 == 70' "$trace" | wc -l)" -gt "$before" ] && return 0
+        sleep 0.05
+    done
+    shot "01-lost-keys"
+    fail "F did not reach the view after: $1"
+}
+# The program logs menu-show when a menu or sub-menu opens and menu-closed once the last one
+# has closed.
+open_menu() { # the keys or the click that open it
+    local shown
+    shown=$(count_of menu-show)
+    "$@"
+    wait_for menu-show $((shown + 1)) 10
+    menus=$((menus + 1))
+    sleep 0.2
+}
+click_menu_title() { xdotool mousemove "$menu_x" "$menu_y" click 1; }
+for round in 1 2 3; do
+    open_menu click_menu_title
+    [ "$round" -eq 1 ] && shot 01-menu-open
+    xdotool key Escape
+    sleep 0.2
+    [ "$round" -eq 1 ] && shot 01-menu-closed-by-esc
+    f_reaches_the_view "a click on the menu title and Esc (round $round)"
+done
+open_menu click_menu_title
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+f_reaches_the_view "a click on the menu title, Esc and Esc"
+open_menu xdotool key alt+g
+xdotool key Escape
+f_reaches_the_view "Alt+G and Esc"
+open_menu click_menu_title
+xdotool mousemove "$((vx + 120))" "$((vy + 200))" click 1
+f_reaches_the_view "a click on the menu title and a click into the view"
+open_menu click_menu_title
+shown=$(count_of menu-show)
+xdotool mousemove "$((vx + 40))" "$arrows_y" click 1
+wait_for menu-show $((shown + 1)) 10
+sleep 0.2
+xdotool mousemove "$arrows_on_x" "$arrows_y"
+sleep 0.3
+shot 01-arrow-menu
+xdotool click 1
+f_reaches_the_view "the arrow item chosen with the mouse"
+[ "$(awk '$3 == "input" && $4 == 273 && $5 == 32775' "$trace" | wc -l)" -eq 1 ] ||
+    fail "the arrow item was not chosen"
+xdotool key ctrl+w
 
 score=0
 for attempt in $(seq 12); do

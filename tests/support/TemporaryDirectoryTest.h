@@ -2,15 +2,19 @@
 // Test support: a fresh temporary directory per test, removed afterwards, and plain helpers
 // to put bytes into files and read them back without going through the code under test.
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <sched.h>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +68,40 @@ protected:
              std::filesystem::directory_iterator("/proc/self/fd"))
             ++n;
         return n;
+    }
+
+    // Mounts a new file system of the given size (a tmpfs) on the folder path, in a mount
+    // namespace of this test process's own, so that nobody else sees it and it goes with the
+    // process. Returns the reason when the system does not allow it (no privilege to mount),
+    // an empty text on success. Each test runs in a process of its own under ctest.
+    static std::string MountSmallFileSystem(const std::string& path, std::size_t bytes) {
+#if defined(__EMSCRIPTEN__)
+        // A WebAssembly program under node has no mount namespaces.
+        static_cast<void>(path);
+        static_cast<void>(bytes);
+        return "no mount namespaces for WebAssembly under node";
+#else
+        if (::unshare(CLONE_NEWNS) != 0)
+            return std::string("cannot make a mount namespace: ") + std::strerror(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("cannot make the mounts private: ") + std::strerror(errno);
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+        if (::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        return std::string();
+#endif
+    }
+
+    // Fills the file system that holds folder until it takes no more, with a file named name.
+    static void FillFileSystem(const std::string& folder, const std::string& name) {
+        std::ofstream out(folder + "/" + name, std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), std::streamsize(block.size())) && out.flush()) {
+        }
+        // The last block may have gone in partly; single bytes fill what is left of it.
+        out.clear();
+        while (out.put('f') && out.flush()) {
+        }
     }
 
     std::string m_strDirectory;

@@ -502,7 +502,8 @@ void BackendTest::lockIndicatorsFollowTheKeys() {
     QTRY_COMPARE(frame->GetPaneText(1), QStringLiteral("KANA"));
     QTest::keyClick(ViewWidget(), Qt::Key_ScrollLock);
     QTRY_COMPARE(frame->GetPaneText(4), QString());
-    // Without an X server Caps Lock and Num Lock cannot be known: blank.
+    // Without an X server Caps Lock and Num Lock cannot be known: blank (Scroll Lock and Kana
+    // follow their keys there).
     QCOMPARE(frame->GetPaneText(2), QString());
     QCOMPARE(frame->GetPaneText(3), QString());
     // Each indicator pane is as wide as its text, whether shown or not.

@@ -9,23 +9,26 @@
 #include "framework/CFrameWnd.h"
 #include "framework/Ids.h"
 #include "framework/Runtime.h"
+#include "game/CNameEntryDlg.h"
 #include "game/CTobrell01View.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtViewWidget.h"
-#include "game/CNameEntryDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +118,10 @@ private slots:
     void arrowChecksFollowTheCommandsOnly();
     void statusPrompts_data();
     void statusPrompts();
+    void statusPromptsReadableAtTheDefaultSize_data();
+    void statusPromptsReadableAtTheDefaultSize();
+    void keyboardGoesBackToTheViewAfterTheMenu_data();
+    void keyboardGoesBackToTheViewAfterTheMenu();
     void leftDoubleClickStartsAGameRightDoesNot_data();
     void leftDoubleClickStartsAGameRightDoesNot();
     void flagKeysHoldTheFlags_data();
@@ -404,6 +411,187 @@ void ProgramTest::statusPrompts() {
     // The menu closes: the idle prompt is back.
     Q_EMIT menu->aboutToHide();
     QTRY_COMPARE(FrameWidget()->GetPaneText(0), idle);
+}
+
+void ProgramTest::statusPromptsReadableAtTheDefaultSize_data() {
+    statusPrompts_data();
+}
+
+void ProgramTest::statusPromptsReadableAtTheDefaultSize() {
+    QFETCH(UINT, command);
+    QFETCH(QString, prompt);
+    QtFrameWindow* frame = FrameWidget();
+    QCOMPARE(frame->frameGeometry().size(), QSize(260, 400));
+    QStatusBar* bar = frame->statusBar();
+    auto* pane0 = frame->findChild<QLabel*>(QStringLiteral("pane0"));
+    QVERIFY(pane0 != nullptr);
+    // Each indicator is only as wide as its text needs (with its frame and a pixel of air on
+    // each side), whether the text is shown or not; pane 0 takes all the rest of the bar but
+    // narrow gaps and the size grip.
+    const std::vector<QString> indicators = {QString::fromUtf8("ｶﾅ"), QStringLiteral("CAP"),
+                                             QStringLiteral("NUM"), QStringLiteral("SCRL")};
+    int taken = pane0->width();
+    for (int i = 1; i < frame->GetPaneCount(); ++i) {
+        auto* pane = frame->findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        QVERIFY(pane != nullptr);
+        QVERIFY2(pane->width() <= pane->fontMetrics().horizontalAdvance(indicators[i - 1]) +
+                                      2 * pane->frameWidth() + 2,
+                 qPrintable(QStringLiteral("pane %1: %2").arg(i).arg(pane->width())));
+        taken += pane->width();
+    }
+    auto* grip = bar->findChild<QSizeGrip*>();
+    QVERIFY(grip != nullptr);
+    QVERIFY2(bar->width() - taken - grip->width() <= 24, qPrintable(QString::number(taken)));
+    // The desktop's status font, not larger than its general font.
+    QVERIFY(QFontInfo(pane0->font()).pixelSize() <= QFontInfo(QApplication::font()).pixelSize());
+
+    QAction* action = Action(command);
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    Q_EMIT menu->aboutToShow();
+    action->hover();
+    QCOMPARE(frame->GetPaneText(0), prompt);
+    const int needed = pane0->fontMetrics().horizontalAdvance(prompt);
+    qInfo("prompt needs %d px, pane 0 has %d", needed, pane0->contentsRect().width());
+    // A prompt that cannot fit is the item's tooltip too (shown, since the menu shows tips);
+    // one that fits needs none (an action without a tip of its own reports its text).
+    if (needed > pane0->contentsRect().width()) {
+        QVERIFY(menu->toolTipsVisible());
+        QCOMPARE(action->toolTip(), prompt);
+    } else {
+        QVERIFY(action->toolTip() != prompt);
+    }
+    Q_EMIT menu->aboutToHide();
+}
+
+// ---------------------------------------------------------------------------------- menu keys
+
+namespace {
+// How a menu is opened and closed, as the player does it.
+enum class MenuRoute {
+    ClickEsc,           // click on the title, Esc
+    ClickSubMenuEscEsc, // click, open the arrow sub-menu, Esc closes it, Esc closes the menu
+    ClickEscEsc,        // click, Esc, Esc (the second one to leave the bar, out of habit)
+    ClickIntoView,      // click, then a click into the play view
+    ClickTitleAgain,    // click on the title to open, again to close
+    ClickNextTitle,     // click, move to the other title, Esc
+    ClickItemArrows,    // click, choose the arrow sub-menu's item "表示"
+    ClickItemBox,       // click, choose "ハイスコア", whose box is then closed
+    AltEsc,             // Alt+G, Esc
+    AltEnterBox,        // Alt+H, Enter on "遊び方", whose box is then closed
+};
+} // namespace
+
+void ProgramTest::keyboardGoesBackToTheViewAfterTheMenu_data() {
+    QTest::addColumn<int>("route");
+    QTest::newRow("click, Esc") << int(MenuRoute::ClickEsc);
+    QTest::newRow("click, sub-menu, Esc, Esc") << int(MenuRoute::ClickSubMenuEscEsc);
+    QTest::newRow("click, Esc, Esc") << int(MenuRoute::ClickEscEsc);
+    QTest::newRow("click, click into the view") << int(MenuRoute::ClickIntoView);
+    QTest::newRow("click, click on the title") << int(MenuRoute::ClickTitleAgain);
+    QTest::newRow("click, the other title, Esc") << int(MenuRoute::ClickNextTitle);
+    QTest::newRow("click, arrow item") << int(MenuRoute::ClickItemArrows);
+    QTest::newRow("click, item with a box") << int(MenuRoute::ClickItemBox);
+    QTest::newRow("Alt+G, Esc") << int(MenuRoute::AltEsc);
+    QTest::newRow("Alt+H, Enter, box") << int(MenuRoute::AltEnterBox);
+}
+
+void ProgramTest::keyboardGoesBackToTheViewAfterTheMenu() {
+    QFETCH(int, route);
+    StartQuietGame();
+    QWindow* window = FrameWidget()->windowHandle();
+    QMenuBar* bar = FrameWidget()->menuBar();
+    auto title = [&](int index) {
+        return bar->mapTo(FrameWidget(), bar->actionGeometry(bar->actions()[index]).center());
+    };
+    auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    // Clicks and keys go in through the window, as the window system's would: to the open
+    // menu, or to whatever has the keyboard.
+    auto clickItem = [&](UINT command) {
+        QMenu* menu = popup();
+        QVERIFY(menu != nullptr);
+        QAction* action = Action(command);
+        QCOMPARE(action->parent(), menu);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(window, k, mods);
+    };
+    // Up to four times in a row: a fault that shows only now and then shows here.
+    for (int round = 0; round < 4; ++round) {
+        const MenuRoute how = MenuRoute(route);
+        if (how == MenuRoute::AltEsc) {
+            key(Qt::Key_G, Qt::AltModifier);
+        } else if (how == MenuRoute::AltEnterBox) {
+            key(Qt::Key_H, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, title(0));
+        }
+        QTRY_VERIFY(popup() != nullptr);
+        std::vector<ModalRecord> boxes;
+        switch (how) {
+        case MenuRoute::ClickEsc:
+        case MenuRoute::AltEsc:
+            key(Qt::Key_Escape);
+            break;
+        case MenuRoute::ClickSubMenuEscEsc: {
+            QMenu* menu = popup();
+            QAction* arrows = nullptr;
+            for (QAction* item : menu->actions())
+                if (item->menu() != nullptr)
+                    arrows = item;
+            QVERIFY(arrows != nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(arrows).center());
+            QTRY_COMPARE(popup(), arrows->menu());
+            key(Qt::Key_Escape);
+            QTRY_COMPARE(popup(), menu);
+            key(Qt::Key_Escape);
+            break;
+        }
+        case MenuRoute::ClickEscEsc:
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(popup() == nullptr);
+            key(Qt::Key_Escape);
+            break;
+        case MenuRoute::ClickIntoView:
+            QTest::mouseClick(window, Qt::LeftButton, {}, InView(QPoint(120, 200)));
+            break;
+        case MenuRoute::ClickTitleAgain:
+            QTest::mouseClick(window, Qt::LeftButton, {}, title(0));
+            break;
+        case MenuRoute::ClickNextTitle:
+            QTest::mouseMove(window, title(1));
+            QTRY_COMPARE(popup(), bar->actions()[1]->menu());
+            key(Qt::Key_Escape);
+            break;
+        case MenuRoute::ClickItemArrows: {
+            QMenu* menu = popup();
+            for (QAction* item : menu->actions())
+                if (item->menu() != nullptr)
+                    QTest::mouseClick(menu, Qt::LeftButton, {},
+                                      menu->actionGeometry(item).center());
+            QTRY_VERIFY(popup() != menu);
+            clickItem(round % 2 == 0 ? ID_ARROW_SHOW : ID_ARROW_HIDE);
+            break;
+        }
+        case MenuRoute::ClickItemBox:
+            boxes = m_modals.Run([&] { clickItem(ID_HIGHSCORE); });
+            QCOMPARE(boxes.size(), std::size_t(1));
+            break;
+        case MenuRoute::AltEnterBox:
+            boxes = m_modals.Run([&] { key(Qt::Key_Return); });
+            QCOMPARE(boxes.size(), std::size_t(1));
+            break;
+        }
+        QTRY_VERIFY(popup() == nullptr);
+        // At once: no more than the events already waiting are handled before the key.
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ViewWidget()));
+        QCOMPARE(View()->m_nGameState, LONG(GAME_PLAYING));
+        QTest::keyPress(window, Qt::Key_F);
+        QCOMPARE(View()->m_bRedUp, BOOL(1));
+        QTest::keyRelease(window, Qt::Key_F);
+        QCOMPARE(View()->m_bRedUp, BOOL(0));
+    }
 }
 
 // ---------------------------------------------------------------------------------- input

@@ -5,7 +5,6 @@
 #include "app/ResourceIds.h"
 #include "framework/FaultInjectingFileSystem.h"
 #include "framework/FileSystem.h"
-#include "framework/PosixFileSystem.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -192,10 +191,9 @@ TEST(EndOfGame, AFileDeletedWhileTheProgramRunsIsReportedMissing) {
 TEST(EndOfGame, AFailedSaveKeepsTheTableAndTheNextGameIsNormal) {
     GameHarness h;
     CTobrell01View* view = h.View();
-    PosixFileSystem real;
-    FaultInjectingFileSystem faulty(real);
+    FaultInjectingFileSystem faulty(GetSystemFileSystem());
     ScopedFileSystem scope(faulty);
-    faulty.FailOperation(FileOperation::Write, 1, ENOSPC);
+    faulty.FailOperation(FileOperation::Write, 1, FileResult(FileError::DiskFull));
 
     h.Backend().SetDialogResponder(TypeName("AB"));
     h.Backend().SetBoxResponder([](const HeadlessBackend::BoxRecord&) {

@@ -36,7 +36,7 @@ int CTestView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CView::OnCreate(lpcs) == -1)
         return -1;
     if (Switches().throwInCreate)
-        CFileException::ThrowOsError(ENOENT, "KELDOVAR.DIB");
+        CFileException::ThrowFileError(FileResult(FileError::NotFound), "KELDOVAR.DIB");
     return Switches().failViewCreate ? -1 : 0;
 }
 

@@ -74,6 +74,7 @@ protected:
 class CTestApp : public CWinApp {
 public:
     BOOL InitInstance() override;
+    UINT GetPreviewPages() const { return m_nNumPreviewPages; }
 
 protected:
     void OnEverywhere() { TestLog().push_back("app"); }

@@ -107,10 +107,11 @@ TEST_F(CFileTest, NamesAreResolvedAgainstTheCurrentDirectoryAtOpening) {
 // A file system that hands out at most one byte per read or write, as a pipe or a signal may.
 class OneByteFileSystem : public PosixFileSystem {
 public:
-    int Read(int fd, void* buffer, std::size_t count, std::size_t& done) override {
+    FileResult Read(FileHandle fd, void* buffer, std::size_t count, std::size_t& done) override {
         return PosixFileSystem::Read(fd, buffer, count > 0 ? 1 : 0, done);
     }
-    int Write(int fd, const void* buffer, std::size_t count, std::size_t& done) override {
+    FileResult Write(FileHandle fd, const void* buffer, std::size_t count,
+                     std::size_t& done) override {
         return PosixFileSystem::Write(fd, buffer, count > 0 ? 1 : 0, done);
     }
 };
@@ -134,9 +135,9 @@ TEST_F(CFileTest, ShortReadsAndWritesAreContinued) {
 // A file system whose writes take nothing and report no error.
 class StalledWriteFileSystem : public PosixFileSystem {
 public:
-    int Write(int, const void*, std::size_t, std::size_t& done) override {
+    FileResult Write(FileHandle, const void*, std::size_t, std::size_t& done) override {
         done = 0;
-        return 0;
+        return FileResult();
     }
 };
 
@@ -150,21 +151,71 @@ TEST_F(CFileTest, AWriteThatTakesNothingIsADiskFull) {
         FAIL() << "no exception";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_EQ(e.m_lOsError, ENOSPC);
+        // The system reported no error of its own, so there is no system number to give.
+        EXPECT_EQ(e.m_lOsError, 0);
+        EXPECT_EQ(e.GetErrorMessage().Str(),
+                  path + ToCp932(" へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"));
     }
 }
 
-TEST_F(CFileTest, DiskFullFromARealDevice) {
-    CFile file("/dev/full", CFile::modeWrite | CFile::shareDenyNone);
+// A real full disk: a small file system of its own, filled up (needs the right to mount, as
+// root has; elsewhere the fault-injected cases above stand for it).
+TEST_F(CFileTest, DiskFullFromARealFileSystem) {
+    const std::string small = PathOf("small");
+    std::filesystem::create_directory(small);
+    if (std::string why = MountSmallFileSystem(small, 64 * 1024); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string path = small + "/KELDOVAR.dat";
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    FillFileSystem(small, "filler");
     try {
-        file.Write("q", 1);
+        file.Write(std::string(8192, 'q').data(), 8192);
         FAIL() << "no exception";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
         EXPECT_EQ(e.m_lOsError, ENOSPC);
         EXPECT_EQ(e.GetErrorMessage().Str(),
-                  ToCp932("/dev/full へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"));
+                  path + ToCp932(" へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"));
     }
+    file.Abort();
+    ::umount2(small.c_str(), MNT_DETACH);
+}
+
+// Only regular files are opened. A pipe without a writer, a device that never ends or blocks, or
+// a folder is refused at once, as access denied, in every mode, and nothing is read from it.
+TEST_F(CFileTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    std::filesystem::create_directory(PathOf("folder"));
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero-link"));
+    const std::string names[] = {fifo, PathOf("folder"), "/dev/zero", "/dev/full", "/dev/null",
+                                 PathOf("zero-link")};
+    const UINT modes[] = {
+        CFile::modeRead | CFile::shareCompat,
+        CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::shareExclusive,
+        CFile::modeWrite | CFile::shareExclusive,
+        CFile::modeReadWrite | CFile::shareDenyNone,
+    };
+    for (const std::string& name : names) {
+        for (UINT mode : modes) {
+            SCOPED_TRACE(::testing::Message() << name << " mode " << std::hex << mode);
+            const std::size_t descriptors = CountOpenDescriptors();
+            CFileException error = OpenFailure(name, mode);
+            // A folder opened for writing, or to be created, fails in the open itself (as
+            // "is a directory"), a FIFO for writing without a reader as "no such device"; both
+            // are refusals before anything is read.
+            EXPECT_NE(error.m_cause, CFileException::none);
+            if (error.m_lOsError != EISDIR && error.m_lOsError != ENXIO) {
+                EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+            }
+            EXPECT_EQ(error.m_strFileName, name.c_str());
+            EXPECT_EQ(CountOpenDescriptors(), descriptors);
+        }
+    }
+    // The read-only opens, which the system itself would allow, are the seam's refusals.
+    for (const std::string& name : names)
+        EXPECT_EQ(OpenFailure(name, CFile::modeRead).m_cause, CFileException::accessDenied) << name;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(CFileTest, ReadingAWriteOnlyFileFails) {
@@ -277,6 +328,8 @@ TEST_F(CFileTest, ConstructorThrowsWhatOpenReports) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The system's error numbers become the framework's causes by way of the portable results of the
+// file system seam.
 TEST_F(CFileTest, OsErrorsMapToCauses) {
     const struct {
         LONG osError;
@@ -297,8 +350,11 @@ TEST_F(CFileTest, OsErrorsMapToCauses) {
         {EISDIR, CFileException::genericException},
         {EBADF, CFileException::genericException},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CFileException::OsErrorToException(c.osError), c.cause) << c.osError;
+    for (const auto& c : cases) {
+        const FileResult result = PosixError(c.osError);
+        EXPECT_EQ(result.osError, c.osError);
+        EXPECT_EQ(CFileException::CauseOf(result.error), c.cause) << c.osError;
+    }
 }
 
 TEST_F(CFileTest, MessageByCauseWithTheFileName) {
@@ -359,7 +415,7 @@ TEST_F(CFileTest, EachFailureOfTheFileSystemIsRaisedWithItsCause) {
          "へのｱｸｾｽ中に予期しないｴﾗｰが発生しました。"},
         {"quota", FileOperation::Write, EDQUOT, CFileException::diskFull,
          "へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
-        {"length", FileOperation::GetSize, EIO, CFileException::genericException,
+        {"length", FileOperation::GetInfo, EIO, CFileException::genericException,
          "へのｱｸｾｽ中に予期しないｴﾗｰが発生しました。"},
         {"flush", FileOperation::Sync, ENOSPC, CFileException::diskFull,
          "へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
@@ -371,7 +427,7 @@ TEST_F(CFileTest, EachFailureOfTheFileSystemIsRaisedWithItsCause) {
         WriteBytes(path, "q");
         const std::size_t descriptors = CountOpenDescriptors();
         FaultInjectingFileSystem faults(GetPosixFileSystem());
-        faults.FailOperation(c.kind, 1, c.osError);
+        faults.FailOperation(c.kind, 1, PosixError(c.osError));
         ScopedFileSystem scope(faults);
         try {
             CFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
@@ -383,7 +439,7 @@ TEST_F(CFileTest, EachFailureOfTheFileSystemIsRaisedWithItsCause) {
             case FileOperation::Write:
                 file.Write("ab", 2);
                 break;
-            case FileOperation::GetSize:
+            case FileOperation::GetInfo:
                 file.GetLength();
                 break;
             case FileOperation::Sync:
@@ -411,7 +467,7 @@ TEST_F(CFileTest, CloseReleasesTheFileEvenWhenItFails) {
     FaultInjectingFileSystem faults(GetPosixFileSystem());
     ScopedFileSystem scope(faults);
     CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-    faults.FailOperation(FileOperation::Close, 1, EIO);
+    faults.FailOperation(FileOperation::Close, 1, PosixError(EIO));
     EXPECT_THROW(file.Close(), CFileException);
     EXPECT_FALSE(file.IsOpen());
     file.Close(); // closing a closed file does nothing
@@ -426,7 +482,7 @@ TEST_F(CFileTest, AbortAndDestructorIgnoreCloseErrors) {
     ScopedFileSystem scope(faults);
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        faults.FailOperation(FileOperation::Close, 1, EIO,
+        faults.FailOperation(FileOperation::Close, 1, PosixError(EIO),
                              FaultInjectingFileSystem::Persistence::FromThenOn);
         file.Abort();
         EXPECT_FALSE(file.IsOpen());

@@ -49,12 +49,12 @@ TEST_F(FaultInjectingFileSystemTest, FailsExactlyTheChosenOperation) {
     for (std::size_t n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         std::filesystem::remove(path);
-        faults.FailOperation(n, ENOSPC);
+        faults.FailOperation(n, PosixError(ENOSPC));
         EXPECT_THROW(WriteTwice(path), CFileException);
         EXPECT_EQ(faults.GetFailureCount(), 1u);
     }
     // Beyond the last operation nothing fails.
-    faults.FailOperation(7, ENOSPC);
+    faults.FailOperation(7, PosixError(ENOSPC));
     EXPECT_NO_THROW(WriteTwice(path));
     EXPECT_EQ(faults.GetFailureCount(), 0u);
 }
@@ -63,7 +63,7 @@ TEST_F(FaultInjectingFileSystemTest, FailsTheNthOperationOfAKind) {
     FaultInjectingFileSystem faults(GetPosixFileSystem());
     ScopedFileSystem scope(faults);
     const std::string path = PathOf("kind.dat");
-    faults.FailOperation(FileOperation::Write, 2, ENOSPC);
+    faults.FailOperation(FileOperation::Write, 2, PosixError(ENOSPC));
     try {
         WriteTwice(path);
         FAIL() << "no exception";
@@ -77,7 +77,7 @@ TEST_F(FaultInjectingFileSystemTest, FailsTheNthOperationOfAKind) {
 TEST_F(FaultInjectingFileSystemTest, PersistentFaultFailsEveryLaterOperation) {
     FaultInjectingFileSystem faults(GetPosixFileSystem());
     ScopedFileSystem scope(faults);
-    faults.FailOperation(FileOperation::Open, 2, EIO,
+    faults.FailOperation(FileOperation::Open, 2, PosixError(EIO),
                          FaultInjectingFileSystem::Persistence::FromThenOn);
     CFile first;
     EXPECT_TRUE(first.Open(PathOf("a").c_str(), CFile::modeCreate | CFile::modeWrite));
@@ -91,27 +91,29 @@ TEST_F(FaultInjectingFileSystemTest, PersistentFaultFailsEveryLaterOperation) {
 TEST_F(FaultInjectingFileSystemTest, FailedOperationsDoNotReachTheFileSystem) {
     FaultInjectingFileSystem faults(GetPosixFileSystem());
     const std::string path = PathOf("untouched");
-    int fd = -1;
-    faults.FailOperation(FileOperation::Open, 1, EACCES);
-    EXPECT_EQ(faults.Open(path.c_str(), O_WRONLY | O_CREAT, 0644, fd), EACCES);
-    EXPECT_EQ(fd, -1);
+    FileHandle fd = kNoFile;
+    faults.FailOperation(FileOperation::Open, 1, PosixError(EACCES));
+    EXPECT_EQ(faults.Open(path.c_str(), FileAccess::Write, FileCreation::OpenOrCreate, fd),
+              PosixError(EACCES));
+    EXPECT_EQ(fd, kNoFile);
     EXPECT_FALSE(std::filesystem::exists(path));
 
     WriteBytes(path, "old");
-    faults.FailOperation(FileOperation::Rename, 1, EIO);
-    EXPECT_EQ(faults.Rename(path.c_str(), PathOf("moved").c_str()), EIO);
+    faults.FailOperation(FileOperation::Rename, 1, PosixError(EIO));
+    EXPECT_EQ(faults.Rename(path.c_str(), PathOf("moved").c_str()), PosixError(EIO));
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(PathOf("moved")));
 
-    faults.FailOperation(FileOperation::Unlink, 1, EIO);
-    EXPECT_EQ(faults.Unlink(path.c_str()), EIO);
+    faults.FailOperation(FileOperation::Unlink, 1, PosixError(EIO));
+    EXPECT_EQ(faults.Unlink(path.c_str()), PosixError(EIO));
     EXPECT_TRUE(std::filesystem::exists(path));
 
     // A failed close still releases the descriptor.
-    ASSERT_EQ(faults.Open(path.c_str(), O_RDONLY, 0, fd), 0);
-    faults.FailOperation(FileOperation::Close, 1, EIO);
-    EXPECT_EQ(faults.Close(fd), EIO);
-    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    ASSERT_EQ(faults.Open(path.c_str(), FileAccess::Read, FileCreation::OpenExisting, fd),
+              FileResult());
+    faults.FailOperation(FileOperation::Close, 1, PosixError(EIO));
+    EXPECT_EQ(faults.Close(fd), PosixError(EIO));
+    EXPECT_EQ(::fcntl(int(fd), F_GETFD), -1);
     EXPECT_EQ(errno, EBADF);
 }
 

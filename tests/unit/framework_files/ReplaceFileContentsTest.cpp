@@ -83,7 +83,7 @@ TEST_F(ReplaceFileContentsTest, TakenTemporaryNameIsSkipped) {
     const std::string path = PathOf("KELDOVAR.dat");
     WriteBytes(path, kOld);
     FaultInjectingFileSystem faults(GetPosixFileSystem());
-    faults.FailOperation(FileOperation::Open, 1, EEXIST);
+    faults.FailOperation(FileOperation::Open, 1, PosixError(EEXIST));
     ScopedFileSystem scope(faults);
     ReplaceFileContents(path.c_str(), AsBytes(kNew));
     EXPECT_EQ(ReadBytes(path), kNew);
@@ -129,7 +129,7 @@ TEST_F(ReplaceFileContentsTest, AFaultAtAnyStepLeavesOldOrNewContent) {
             WriteBytes(path, kOld);
             ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
             CFile held(path.c_str(), CFile::modeWrite | CFile::shareExclusive);
-            faults.FailOperation(n, error.osError);
+            faults.FailOperation(n, PosixError(error.osError));
             try {
                 ScopedFileSystem scope(faults);
                 ReplaceFileContents(shownName.c_str(), AsBytes(kNew));

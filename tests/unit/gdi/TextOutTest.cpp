@@ -1,5 +1,4 @@
 #include "framework/gdi/CDC.h"
-#include "framework/gdi/SystemFont.h"
 #include "tests/unit/gdi/GdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +34,9 @@ InkBox FindInk(const Surface& s, COLORREF ink, int x0 = 0, int x1 = -1) {
     return box;
 }
 
-class TextOutTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!SystemFont::GetDefault().IsAvailable())
-            GTEST_SKIP() << "Unifont is not installed: " << SystemFont::GetDefault().GetError();
-    }
-};
-
 } // namespace
 
-TEST_F(TextOutTest, CommandTextIsOneHundredAndFourPixelsWideInCellsOfEightPerByte) {
+TEST(TextOutTest, CommandTextIsOneHundredAndFourPixelsWideInCellsOfEightPerByte) {
     Surface s(120, 20, Paper);
     CDC dc(s);
     EXPECT_EQ(dc.GetTextExtent(CommandText, CommandBytes), CSize(104, 16));
@@ -72,7 +63,7 @@ TEST_F(TextOutTest, CommandTextIsOneHundredAndFourPixelsWideInCellsOfEightPerByt
     EXPECT_EQ(FindInk(s, RGB(0, 0, 0), 0, 2).count, 0);
 }
 
-TEST_F(TextOutTest, TransparentTextPaintsOnlyTheLettersInTheTextColour) {
+TEST(TextOutTest, TransparentTextPaintsOnlyTheLettersInTheTextColour) {
     Surface s(120, 20, Paper);
     CDC dc(s);
     dc.SetBkMode(TRANSPARENT);
@@ -91,7 +82,7 @@ TEST_F(TextOutTest, TransparentTextPaintsOnlyTheLettersInTheTextColour) {
     EXPECT_GT(FindInk(s, RGB(255, 0, 0)).count, 100);
 }
 
-TEST_F(TextOutTest, OpaqueTextFillsItsCellsWithTheBackgroundColour) {
+TEST(TextOutTest, OpaqueTextFillsItsCellsWithTheBackgroundColour) {
     Surface s(40, 20, Paper);
     CDC dc(s);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);
@@ -108,7 +99,7 @@ TEST_F(TextOutTest, OpaqueTextFillsItsCellsWithTheBackgroundColour) {
         }
 }
 
-TEST_F(TextOutTest, CellTopLeftIsTheGivenPoint) {
+TEST(TextOutTest, CellTopLeftIsTheGivenPoint) {
     // Unifont's capital A stands on the baseline 14 pixels below the cell top and is 10 high.
     Surface s(30, 30, Paper);
     CDC dc(s);
@@ -137,7 +128,7 @@ TEST_F(TextOutTest, CellTopLeftIsTheGivenPoint) {
     }
 }
 
-TEST_F(TextOutTest, HalfWidthKatakanaAndDigitsTakeEightPixels) {
+TEST(TextOutTest, HalfWidthKatakanaAndDigitsTakeEightPixels) {
     Surface s(40, 16, Paper);
     CDC dc(s);
     dc.SetBkMode(TRANSPARENT);
@@ -148,7 +139,7 @@ TEST_F(TextOutTest, HalfWidthKatakanaAndDigitsTakeEightPixels) {
     EXPECT_EQ(FindInk(s, RGB(0, 0, 0), 24).count, 0);
 }
 
-TEST_F(TextOutTest, BadArgumentsAndBrokenBytesNeverCrash) {
+TEST(TextOutTest, BadArgumentsAndBrokenBytesNeverCrash) {
     Surface s(16, 16, Paper);
     CDC dc(s);
     EXPECT_FALSE(dc.TextOut(0, 0, nullptr, 3));
@@ -158,13 +149,4 @@ TEST_F(TextOutTest, BadArgumentsAndBrokenBytesNeverCrash) {
     EXPECT_TRUE(dc.TextOut(-4, 0, "\x82", 1));
     EXPECT_TRUE(dc.TextOut(0, 0, "\x82\x0a\xff", 3));
     EXPECT_EQ(dc.GetTextExtent("\x82\x0a\xff", 3).cx, 24);
-}
-
-TEST(SystemFontTest, AMissingFamilyIsReportedAndDrawsNothing) {
-    SystemFont font("No Such Family For Radozu Tests");
-    EXPECT_FALSE(font.IsAvailable());
-    EXPECT_FALSE(font.GetError().empty());
-    const SystemFont::Glyph& glyph = font.GetCharGlyph("\x82\xa0");
-    EXPECT_EQ(glyph.cellWidth, 16);
-    EXPECT_TRUE(glyph.mask.empty());
 }

@@ -269,7 +269,7 @@ class ProbeAtRename : public FaultInjectingFileSystem {
 public:
     using FaultInjectingFileSystem::FaultInjectingFileSystem;
     std::function<void()> probe;
-    int Rename(const char* from, const char* to) override {
+    FileResult Rename(const char* from, const char* to) override {
         if (probe)
             probe();
         return FaultInjectingFileSystem::Rename(from, to);
@@ -374,7 +374,7 @@ TEST_F(ScoreFileTest, EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile) {
         PosixFileSystem real;
         FaultInjectingFileSystem faulty(real);
         if (c.failAt != 0)
-            faulty.FailOperation(c.failKind, c.failAt, c.error);
+            faulty.FailOperation(c.failKind, c.failAt, PosixError(c.error));
         try {
             ScopedFileSystem scope(faulty);
             HighScoreFile::Save(path.c_str(), table);
@@ -420,7 +420,7 @@ TEST_F(ScoreFileTest, AFailureAtAnySingleOperationLeavesTheOldTableOrTheNewOne) 
                          " (" + GetFileOperationName(counting.GetLog()[n - 1]) + ")");
             WriteBytes(path, oldBytes);
             FaultInjectingFileSystem faulty(real);
-            faulty.FailOperation(n, error);
+            faulty.FailOperation(n, PosixError(error));
             bool failed = false;
             try {
                 ScopedFileSystem scope(faulty);
