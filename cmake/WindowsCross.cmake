@@ -21,7 +21,5 @@ if(RADOZU_HOST_MAKE_SPRITES)
     COMMENT "Drawing the sprite sheet KELDOVAR.DIB with the host's make-sprites"
     VERBATIM)
   add_custom_target(sprites ALL DEPENDS ${RADOZU_SPRITE_SHEET})
-else()
-  message(WARNING "RADOZU_HOST_MAKE_SPRITES is not set: no KELDOVAR.DIB and no zip are made")
-  set(RADOZU_SPRITE_SHEET "")
 endif()
+# Without it, tools/sheet-writer draws the sheet with a Windows program run under Wine.

@@ -13,7 +13,8 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 export WINEARCH=win64
 : "${WINEPREFIX:=${TMPDIR:-/tmp}/radozu-wine-$(id -u)}"
 export WINEPREFIX
-RADOZU_WINE=${RADOZU_WINE:-$(command -v wine64 || command -v wine || echo wine)}
+# The 64-bit loader itself: Debian's wine wrapper would ask for wine32 on every start.
+RADOZU_WINE=${RADOZU_WINE:-$(command -v wine64 || ls /usr/lib/wine/wine64 2>/dev/null || command -v wine || echo wine)}
 RADOZU_WINESERVER=${RADOZU_WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver64)}
 
 # The registry of the prefix, in the format regedit reads (UTF-16 with its byte-order mark).

@@ -5,12 +5,12 @@
 #
 # Run 1, in a fresh folder holding only the sprite sheet: an empty KELDOVAR.dat appears, the
 # frame stands at (100, 50) with an outer size of 260 x 400 and its view shows the resting pose;
-# Ctrl+A and Return start a game, F and J raise the red and the white flag (the pose follows);
-# games are started until one makes the table, the verdict box and the name dialog come, "AB" is
-# entered, the file then holds exactly the table's bytes, and Ctrl+X ends the program with 0.
-# Run 2, without the sprite sheet: the failure box is the only thing shown and the program ends
-# with a failure code. Run 3: while another program holds KELDOVAR.dat without sharing, the game
-# cannot read its table and does not start either. The program's timestamp log (RADOZU_TRACE)
+# Ctrl+A and Return start a game, F and J raise the red and the white flag (the pose follows).
+# Run 2, in another fresh folder: games are started until one makes the table, the verdict box
+# and the name dialog come, "AB" is entered, the file then holds exactly the table's bytes, and
+# Ctrl+X ends the program with 0. Run 3, without the sprite sheet: the failure box is the only
+# thing shown and the program ends with a failure code. Run 4: while another program holds
+# KELDOVAR.dat without sharing, the game cannot read its table and does not start either. The program's timestamp log (RADOZU_TRACE)
 # says when boxes and dialogs open; the screenshots are kept in the output directory.
 #
 # It uses the X server in DISPLAY and the Wine prefix in WINEPREFIX when scripts/test-windows.sh
@@ -114,7 +114,7 @@ view_pose() { # screenshot name
     echo "$best $best_error"
 }
 
-# ---------------------------------------------------------------- run 1: the window and a game
+# ---------------------------------------------------------------- run 1: the window and the poses
 run1="$out/run1"
 mkdir -p "$run1"
 cp "$sheet" "$run1/KELDOVAR.DIB"
@@ -156,15 +156,17 @@ echo "F held: pose $pose (RMSE $error)"
 read -r pose error <<<"$(view_pose 04-white-up)"
 echo "J held: pose $pose (RMSE $error)"
 [ "$pose" -eq 5 ] || fail "with J held the view shows pose $pose, not white up"
-if [ "$(count_of box-open)" -gt $((boxes + 1)) ]; then
-    # The first deadline came during the checks: that game is over, and its score is 0 or 1.
-    xdotool key Return
-    sleep 0.5
-    if [ "$(count_of dialog-open)" -gt 0 ]; then
-        fail "the short game of the pose checks made the table; run again"
-    fi
-fi
+# The pose checks are over; this instance ends here, whatever its game is doing.
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
 
+# ---------------------------------------------------------------- run 2: games until the table
+run2="$out/run2"
+mkdir -p "$run2"
+cp "$sheet" "$run2/KELDOVAR.DIB"
+start_program "$run2"
+wait_for first-paint 1 60
+sleep 0.5
 score=0
 for attempt in $(seq 12); do
     boxes=$(count_of box-open)
@@ -200,7 +202,8 @@ for attempt in $(seq 12); do
         [ "$(last_details dialog-close)" = "1" ] || fail "the name dialog did not end with OK"
         break
     fi
-    sleep 0.3
+    # The main window takes the keyboard back a moment after a box closes.
+    sleep 0.5
 done
 [ "$score" -gt 0 ] || fail "no game made the table in 12 attempts"
 sleep 0.5
@@ -209,21 +212,21 @@ shot 07-after-game
 # The table: marker, then each entry's score right-aligned in ten characters and its name with
 # a zero byte; the other entries are what the first game may have left (an anonymous row) or
 # empty.
-if [ "$(stat -c %s "$run1/KELDOVAR.dat")" -eq 0 ]; then
+if [ "$(stat -c %s "$run2/KELDOVAR.dat")" -eq 0 ]; then
     fail "KELDOVAR.dat is still empty"
 fi
 {
     printf 'q%10dAB\0' "$score"
     for _ in 1 2 3 4; do printf '%10d\0' 0; done
 } >"$out/expected.dat"
-cmp "$out/expected.dat" "$run1/KELDOVAR.dat" || fail "KELDOVAR.dat does not hold the expected bytes"
+cmp "$out/expected.dat" "$run2/KELDOVAR.dat" || fail "KELDOVAR.dat does not hold the expected bytes"
 
 xdotool key ctrl+x
 code=0
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with code $code after Ctrl+X"
 
-# ---------------------------------------------------------------- run 2: no sprite sheet
+# ---------------------------------------------------------------- run 3: no sprite sheet
 failed_start() { # folder, screenshot name
     local dir=$1
     start_program "$dir"
@@ -240,26 +243,26 @@ failed_start() { # folder, screenshot name
     [ "$code" -ne 0 ] || fail "the failed start ended with code 0"
     [ "$(count_of box-open)" -eq 1 ] || fail "more than one box"
 }
-run2="$out/run2"
-mkdir -p "$run2"
-failed_start "$run2" 08-no-sprite-sheet
-
-# ---------------------------------------------------------------- run 3: the table is held
 run3="$out/run3"
 mkdir -p "$run3"
-cp "$sheet" "$run3/KELDOVAR.DIB"
-cp "$run1/KELDOVAR.dat" "$run3/KELDOVAR.dat"
+failed_start "$run3" 08-no-sprite-sheet
+
+# ---------------------------------------------------------------- run 4: the table is held
+run4="$out/run4"
+mkdir -p "$run4"
+cp "$sheet" "$run4/KELDOVAR.DIB"
+cp "$run2/KELDOVAR.dat" "$run4/KELDOVAR.dat"
 mkfifo "$out/hold-input"
-(cd "$run3" && exec "$RADOZU_WINE" "$holder" KELDOVAR.dat <"$out/hold-input" >"$run3/hold.txt" 2>&1) &
+(cd "$run4" && exec "$RADOZU_WINE" "$holder" KELDOVAR.dat <"$out/hold-input" >"$run4/hold.txt" 2>&1) &
 pids+=($!)
 exec 8>"$out/hold-input"
 for _ in $(seq 200); do
-    grep -q held "$run3/hold.txt" 2>/dev/null && break
+    grep -q held "$run4/hold.txt" 2>/dev/null && break
     sleep 0.05
 done
-grep -q held "$run3/hold.txt" || fail "the holder could not open KELDOVAR.dat"
-failed_start "$run3" 09-table-held
+grep -q held "$run4/hold.txt" || fail "the holder could not open KELDOVAR.dat"
+failed_start "$run4" 09-table-held
 exec 8>&-
-cmp "$run1/KELDOVAR.dat" "$run3/KELDOVAR.dat" || fail "the held table was changed"
+cmp "$run2/KELDOVAR.dat" "$run4/KELDOVAR.dat" || fail "the held table was changed"
 
 echo "e2e: passed (score $score; screenshots in $out)"

@@ -155,20 +155,20 @@ TEST(Simulator, CommandLine) {
     GameHarness dir(DirectoryOnly());
     int status = 0;
     std::string out = RunSim("--games=2 --limit 3 --seed 7 --arrows --trace", status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(ExitCodeOf(status), 0) << out;
     EXPECT_NE(out.find("\n2 games, 8 commands, best 3, mean 3.00, "), std::string::npos) << out;
     EXPECT_NE(out.find(" commands per second\n"), std::string::npos) << out;
     // With the arrows on, the second command of a game has 10 ticks.
     EXPECT_EQ(ParseTrace(out.substr(0, out.rfind("2 games"))).at(1).deadline, 10);
 
     out = RunSim("--player robot", status);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(ExitCodeOf(status), 2) << out;
     out = RunSim("--frobnicate", status);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(ExitCodeOf(status), 2) << out;
 
     std::filesystem::remove(dir.Directory() / "KELDOVAR.DIB");
     out = RunSim("--games 1", status);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_EQ(ExitCodeOf(status), 1) << out;
     EXPECT_NE(out.find("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"), std::string::npos) << out;
 }
 

@@ -95,7 +95,10 @@ TEST(DibFile, WritesTheBytesAndReportsAFailedWrite) {
     }
     std::filesystem::remove(path);
 
+#ifndef _WIN32
+    // Windows has no device that is always full (under Wine the name even reaches Linux's).
     EXPECT_THROW(WriteFileBytes("/dev/full", bytes), std::runtime_error);
+#endif
     EXPECT_THROW(WriteFileBytes("/nonexistent-dir/x.dib", bytes), std::runtime_error);
 }
 
