@@ -158,8 +158,12 @@ while :; do
         wait_for dialog-close $((dialogs + 1)) 10 || die "the name dialog stayed"
     fi
 done
+# Closing: from Ctrl+X (the exit command, the same path as the close button) to the end of
+# the process, and from main's return to it.
+closing=$EPOCHREALTIME
 xdotool key ctrl+x
 wait "$app" || true
+closed=$EPOCHREALTIME
 
 # ---------------------------------------------------------------- the figures
 percentiles() { # prints "p50 p99 max" of the numbers on stdin
@@ -189,6 +193,12 @@ first_paint_mono=$(awk '$3 == "first-paint" { print $1; exit }' "$trace")
 launched_us=${launched/./}
 echo "start-up: launch to end of first paint $(( (first_paint - launched_us) / 1000 )) ms" \
      "(main to first paint $(( (first_paint_mono - main_start) / 1000 )) ms)"
+
+exit_wall=$(awk '$3 == "exit" { print $2; exit }' "$trace")
+closing_us=${closing/./}
+closed_us=${closed/./}
+echo "closing: Ctrl+X to the end of the process $(( (closed_us - closing_us) / 1000 )) ms" \
+     "(main's return to the end of the process $(( (closed_us - exit_wall) / 1000 )) ms)"
 
 echo "peak memory: $(( $(tail -n1 "$work/peak-kb.txt") / 1024 )) MiB resident"
 
