@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     qtArgv.push_back(nullptr);
     int qtArgc = int(rest.size());
     QApplication application(qtArgc, qtArgv.data());
+    // The desktop entry's name: a Wayland compositor matches the window to its entry (and its
+    // icon) by it, as an X11 desktop does by the window class (StartupWMClass=radozu).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.radozu.radozu"));
     QtBackend backend;
     backend.SetTrace(&trace);
     std::vector<std::string> args(qtArgv.data(), qtArgv.data() + qtArgc);

@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
             for (const IconImage& image : icon.images) {
                 const std::string size =
                     std::to_string(image.width) + "x" + std::to_string(image.height);
-                const std::filesystem::path folder =
-                    std::filesystem::path(argv[1]) / size / "apps";
+                const std::filesystem::path folder = std::filesystem::path(argv[1]) / size / "apps";
                 std::filesystem::create_directories(folder);
                 WriteIconPng(folder / "radozu.png", image);
             }
