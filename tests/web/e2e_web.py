@@ -83,6 +83,9 @@ def check(condition, message):
 
 def run(site, out):
     os.makedirs(out, exist_ok=True)
+    for old in os.listdir(out):
+        if old.endswith(".png"):
+            os.remove(os.path.join(out, old))
     profile = tempfile.mkdtemp(prefix="radozu-chromium-")
     server, url = webpage.serve(site)
     driver = webpage.open_browser(profile)
@@ -137,6 +140,18 @@ def run(site, out):
             shot(name)
         player.play(0)
         player.release_all()
+        finish_game(page, None, shot)
+
+        # The rules box opened during a game does not pause it: the game goes on inside the
+        # box's loop (the flags cannot move) and its verdict opens over the rules.
+        page.choose(ID_FILE_NEW)
+        page.close_box(page.wait_box())
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("h").key_up(Keys.CONTROL).perform()
+        rules = page.wait_box()
+        check(page.box_text(rules).startswith("　　　指示に従って"), "the rules box")
+        page.wait_for(lambda: len(page.open_dialogs()) >= 2, 30, "the verdict over the rules")
+        check(page.open_dialogs()[0] == rules, "the rules box is still open under the verdict")
+        shot("verdict-over-rules")
         finish_game(page, None, shot)
 
         # A game by double click, played to a ranked score.
