@@ -29,8 +29,8 @@ inline std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (child == 0) {
         ::close(channel[0]);
         std::string result;
-        if (RunningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-                                ::setuid(kNobody) != 0))
+        if (RunningAsRoot() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             result = "cannot become the user nobody";
         else
             result = body();

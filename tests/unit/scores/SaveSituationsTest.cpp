@@ -20,9 +20,11 @@ namespace {
 
 using namespace std::string_literals;
 
-const TableRows kOldRows = {{90, 80, 70, 60, 50}, {"ninety", "eighty", "seventy", "sixty", "fifty"}};
+const TableRows kOldRows = {{90, 80, 70, 60, 50},
+                            {"ninety", "eighty", "seventy", "sixty", "fifty"}};
 // The same length as the old table: a disk that holds the old one holds this one in place.
-const TableRows kNewRows = {{91, 90, 80, 70, 60}, {"nine1", "ninety", "eighty", "seventy", "sixty"}};
+const TableRows kNewRows = {{91, 90, 80, 70, 60},
+                            {"nine1", "ninety", "eighty", "seventy", "sixty"}};
 
 std::string Bytes(const TableRows& rows) {
     HighScoreFile::Table table;
@@ -251,8 +253,7 @@ TEST_F(SaveSituations, WhatIsNotARegularFileIsRefusedAndNeverReplaced) {
     } cases[] = {
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
          [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
-        {"a link to a character device",
-         [&] { std::filesystem::create_symlink(device, path); },
+        {"a link to a character device", [&] { std::filesystem::create_symlink(device, path); },
          [](const struct stat& st) { return S_ISLNK(st.st_mode); }},
         {"a folder", [&] { std::filesystem::create_directory(path); },
          [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
@@ -276,9 +277,13 @@ TEST_F(SaveSituations, WhatIsNotARegularFileIsRefusedAndNeverReplaced) {
 TEST_F(SaveSituations, LeftoversOfDeadSavesAreRemovedAndOnlyThose) {
     const std::string path = PathOf("KELDOVAR.dat");
     const std::set<std::string> kept = {
-        "KELDOVAR.dat",           "KELDOVAR.dat.4242-1f.tmp", // held by a running save
-        "KELDOVAR.dat.backup.tmp", "KELDOVAR.dat.12-ab.tmp.old", "KELDOVAR.dat.x12-ab.tmp",
-        "OTHER.dat.12-ab.tmp",     "KELDOVAR.dat.13-cd.tmp",   // a folder
+        "KELDOVAR.dat",
+        "KELDOVAR.dat.4242-1f.tmp", // held by a running save
+        "KELDOVAR.dat.backup.tmp",
+        "KELDOVAR.dat.12-ab.tmp.old",
+        "KELDOVAR.dat.x12-ab.tmp",
+        "OTHER.dat.12-ab.tmp",
+        "KELDOVAR.dat.13-cd.tmp", // a folder
     };
     const std::set<std::string> dead = {"KELDOVAR.dat.12-ab.tmp", "KELDOVAR.dat.999999-0.tmp"};
     for (const char* via : {"start", "save"}) {
