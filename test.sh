@@ -4,6 +4,7 @@
 #   native   the normal build (warnings are errors) and every test
 #   asan     the same tests under AddressSanitizer + UBSan
 #   fuzz     each fuzz target for a bounded time
+#   web      the browser build: its tests under node, the page in headless Chromium
 # Exits non-zero when any suite fails, after showing the end of its log.
 #   RADOZU_SUITES   the suites to run, separated by spaces (default: all of them)
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 # Every package is installed before any suite starts: the package manager takes one client at
 # a time.
-radozu_setup play test
+radozu_setup play test web
 
 jobs=$(nproc)
 suite_native() {
@@ -28,8 +29,11 @@ suite_asan() {
 suite_fuzz() {
   fuzz/run.sh
 }
+suite_web() {
+  scripts/test-web.sh
+}
 
-all_suites="native asan fuzz"
+all_suites="native asan fuzz web"
 suites=${RADOZU_SUITES:-$all_suites}
 mkdir -p build/logs
 declare -A pids

@@ -23,6 +23,14 @@ RADOZU_GROUP_test=(
   x11-xkb-utils                                   # its keymap, in which Scroll Lock lights its indicator
   unifont                                         # the .hex sources the built-in font is checked against
 )
+# The browser build and its tests (scripts/test-web.sh): Emscripten with its offline library
+# cache, node for the tests, GoogleTest's sources to build them with Emscripten, and headless
+# Chromium with its WebDriver for the end-to-end test and scripts/measure-web.sh.
+RADOZU_GROUP_web=(
+  emscripten nodejs node-acorn googletest         # the tool chain and the test runner
+  chromium chromium-driver python3-selenium       # the page in a real browser, driven from outside
+  fonts-ipafont-gothic                            # Japanese text in the page's menus and boxes
+)
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
 RADOZU_GROUP_measure=(
   pulseaudio pulseaudio-utils

@@ -7,6 +7,7 @@
 #include "framework/gdi/SystemFont.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace {
@@ -43,7 +44,21 @@ CDC::CDC(Surface& target)
       m_stockBrush(CBrush::StockTag{}, RGB(255, 255, 255)), m_pPen(&m_stockPen),
       m_pBrush(&m_stockBrush), m_hPalette(CPaletteObject::GetDefaultPalette()) {}
 
-CDC::~CDC() = default;
+CDC::~CDC() {
+    FinishErase();
+}
+
+void CDC::DeferErase(COLORREF crColor) {
+    m_bErasePending = true;
+    m_crErase = crColor;
+}
+
+void CDC::FinishErase() const {
+    if (!m_bErasePending)
+        return;
+    m_bErasePending = false;
+    m_surface->Fill(m_crErase);
+}
 
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
     if (!pPalette)
@@ -80,9 +95,22 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
         return 0;
     const DibStretcher::Rectangles rects{xDest, yDest, nDestWidth, nDestHeight,
                                          xSrc,  ySrc,  nSrcWidth,  nSrcHeight};
-    return SharedStretcher().Stretch(
-        *m_surface, rects, static_cast<const BYTE*>(lpBits), lpBitsInfo,
-        m_nStretchMode == HALFTONE ? DibStretcher::Filter::Smooth : DibStretcher::Filter::Nearest);
+    const BYTE* bits = static_cast<const BYTE*>(lpBits);
+    const DibStretcher::Filter filter =
+        m_nStretchMode == HALFTONE ? DibStretcher::Filter::Smooth : DibStretcher::Filter::Nearest;
+    DibStretcher& stretcher = SharedStretcher();
+    if (m_bErasePending) {
+        // Every pixel of a stretch is opaque: one that covers the surface leaves nothing of
+        // the erase to see.
+        const DibStretcher::Drawn drawn =
+            stretcher.Measure(*m_surface, rects, bits, lpBitsInfo, filter);
+        if (drawn.x == 0 && drawn.y == 0 && drawn.width == m_surface->Width() &&
+            drawn.height == m_surface->Height())
+            m_bErasePending = false;
+        else
+            FinishErase();
+    }
+    return stretcher.Stretch(*m_surface, rects, bits, lpBitsInfo, filter);
 }
 
 COLORREF CDC::SetTextColor(COLORREF crColor) {
@@ -106,6 +134,7 @@ int CDC::SetBkMode(int nBkMode) {
 }
 
 BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
+    FinishErase();
     if (!lpszString || nCount < 0)
         return FALSE;
     Surface& target = *m_surface;
@@ -114,21 +143,33 @@ BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
         FillRect(target, x, y, std::int64_t(x) + GetTextExtent(lpszString, nCount).cx,
                  std::int64_t(y) + SystemFont::CellHeight, PixelFromColor(m_crBkColor));
     const std::uint32_t ink = PixelFromColor(m_crTextColor);
+    // The rows of the cells that lie on the surface.
+    const int firstRow = int(std::clamp<std::int64_t>(-std::int64_t(y), 0, SystemFont::CellHeight));
+    const int endRow =
+        int(std::clamp<std::int64_t>(std::int64_t(target.Height()) - y, 0, SystemFont::CellHeight));
     std::int64_t pen = x;
     while (!text.empty() && pen < target.Width()) {
         const std::size_t length = GetCp932CharLength(text);
         const SystemFont::Glyph glyph = SystemFont::GetCharGlyph(text.substr(0, length));
         text.remove_prefix(length);
-        for (int gy = 0; gy < SystemFont::CellHeight; ++gy) {
-            const std::int64_t py = std::int64_t(y) + gy;
-            const std::uint32_t bits = glyph.GetRowBits(gy);
-            if (bits == 0 || py < 0 || py >= target.Height())
+        // A row's bits hold the leftmost column in the highest of the glyph's width bits; the
+        // mask keeps the columns that lie on the surface.
+        const std::int64_t left = pen + glyph.left;
+        const std::int64_t cutLeft = std::clamp<std::int64_t>(-left, 0, glyph.width);
+        const std::int64_t cutRight =
+            std::clamp<std::int64_t>(left + glyph.width - target.Width(), 0, glyph.width);
+        const std::uint32_t visible = ((std::uint32_t(1) << (glyph.width - cutLeft)) - 1) &
+                                      ~((std::uint32_t(1) << cutRight) - 1);
+        for (int gy = firstRow; gy < endRow; ++gy) {
+            std::uint32_t bits = glyph.GetRowBits(gy) & visible;
+            if (bits == 0)
                 continue;
-            std::uint32_t* row = target.Row(int(py));
-            for (int gx = 0; gx < glyph.width; ++gx) {
-                const std::int64_t px = pen + glyph.left + gx;
-                if (((bits >> (glyph.width - 1 - gx)) & 1) != 0 && px >= 0 && px < target.Width())
-                    row[px] = ink;
+            std::uint32_t* row = target.Row(int(y + gy));
+            const std::int64_t rightmost = left + glyph.width - 1;
+            while (bits != 0) {
+                const int bit = std::bit_width(bits) - 1;
+                row[rightmost - bit] = ink;
+                bits &= ~(std::uint32_t(1) << bit);
             }
         }
         pen += glyph.cellWidth;
@@ -178,20 +219,24 @@ CPoint CDC::MoveTo(int x, int y) {
 }
 
 BOOL CDC::LineTo(int x, int y) {
+    FinishErase();
     SharedLinePainter().DrawLine(*m_surface, m_ptCurrent, CPoint(x, y), m_nPenWidth, m_crPenColor);
     m_ptCurrent = CPoint(x, y);
     return TRUE;
 }
 
 BOOL CDC::FloodFill(int x, int y, COLORREF crColor) {
+    FinishErase();
     return SharedFloodFiller().Fill(*m_surface, x, y, crColor, m_crBrushColor) ? TRUE : FALSE;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
+    FinishErase();
     return m_surface->Contains(x, y) ? m_surface->GetPixel(x, y) : CLR_INVALID;
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) {
+    FinishErase();
     if (!m_surface->Contains(x, y))
         return CLR_INVALID;
     m_surface->SetPixel(x, y, crColor);

@@ -4,18 +4,19 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtResourceImages.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTrace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -114,6 +115,7 @@ void QtFrameWindow::BuildMenu(QMenu* menu, std::span<const MenuItemTemplate> ite
 
 void QtFrameWindow::WatchMenu(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, [this] {
+        Trace("menu-show");
         m_menuOpen = true;
         // The pop-up's title is highlighted: no item, no prompt.
         m_backend.DeliverMenuSelect(m_id, 0);
@@ -141,7 +143,13 @@ void QtFrameWindow::CheckMenuClosed() {
         return;
     m_menuOpen = false;
     ReturnKeyboardToView();
+    Trace("menu-closed");
     m_backend.DeliverMenuClosed(m_id);
+}
+
+void QtFrameWindow::Trace(const char* event) const {
+    if (QtTrace* trace = m_backend.GetTrace())
+        trace->Write(event);
 }
 
 void QtFrameWindow::ReturnKeyboardToView() {

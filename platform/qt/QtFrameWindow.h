@@ -60,6 +60,8 @@ private:
     void CorrectOuterSize();
     void CheckMenuClosed();
     void ReturnKeyboardToView();
+    // An event for the timestamp log, when there is one.
+    void Trace(const char* event) const;
 
     QtBackend& m_backend;
     WindowId m_id;

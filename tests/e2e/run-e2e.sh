@@ -154,8 +154,10 @@ menu_x=$((vx + 30))      # the title of the game menu, just above the view's edg
 menu_y=$((vy - 14))
 arrows_y=$((vy + 74))    # the arrow sub-menu's row in the game menu
 arrows_on_x=$((vx + 256)) # its first item, "表示"
+menus=0 # menus opened so far, each closed again before the next
 f_reaches_the_view() { # what was done, for the message
     local before
+    wait_for menu-closed "$menus" 10
     before=$(awk '$3 == "input" && $4 == 256 && $5 == 70' "$trace" | wc -l)
     xdotool key f
     for _ in $(seq 40); do
@@ -165,30 +167,41 @@ f_reaches_the_view() { # what was done, for the message
     shot "01-lost-keys"
     fail "F did not reach the view after: $1"
 }
-open_menu() { xdotool mousemove "$menu_x" "$menu_y" click 1; sleep 0.4; }
+# The program logs menu-show when a menu or sub-menu opens and menu-closed once the last one
+# has closed.
+open_menu() { # the keys or the click that open it
+    local shown
+    shown=$(count_of menu-show)
+    "$@"
+    wait_for menu-show $((shown + 1)) 10
+    menus=$((menus + 1))
+    sleep 0.2
+}
+click_menu_title() { xdotool mousemove "$menu_x" "$menu_y" click 1; }
 for round in 1 2 3; do
-    open_menu
+    open_menu click_menu_title
     [ "$round" -eq 1 ] && shot 01-menu-open
     xdotool key Escape
     sleep 0.2
     [ "$round" -eq 1 ] && shot 01-menu-closed-by-esc
     f_reaches_the_view "a click on the menu title and Esc (round $round)"
 done
-open_menu
+open_menu click_menu_title
 xdotool key Escape
 sleep 0.2
 xdotool key Escape
 f_reaches_the_view "a click on the menu title, Esc and Esc"
-xdotool key alt+g
-sleep 0.4
+open_menu xdotool key alt+g
 xdotool key Escape
 f_reaches_the_view "Alt+G and Esc"
-open_menu
+open_menu click_menu_title
 xdotool mousemove "$((vx + 120))" "$((vy + 200))" click 1
 f_reaches_the_view "a click on the menu title and a click into the view"
-open_menu
-xdotool mousemove "$((vx + 40))" "$arrows_y"
-sleep 0.6
+open_menu click_menu_title
+shown=$(count_of menu-show)
+xdotool mousemove "$((vx + 40))" "$arrows_y" click 1
+wait_for menu-show $((shown + 1)) 10
+sleep 0.2
 xdotool mousemove "$arrows_on_x" "$arrows_y"
 sleep 0.3
 shot 01-arrow-menu

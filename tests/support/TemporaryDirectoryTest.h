@@ -75,6 +75,12 @@ protected:
     // process. Returns the reason when the system does not allow it (no privilege to mount),
     // an empty text on success. Each test runs in a process of its own under ctest.
     static std::string MountSmallFileSystem(const std::string& path, std::size_t bytes) {
+#if defined(__EMSCRIPTEN__)
+        // A WebAssembly program under node has no mount namespaces.
+        static_cast<void>(path);
+        static_cast<void>(bytes);
+        return "no mount namespaces for WebAssembly under node";
+#else
         if (::unshare(CLONE_NEWNS) != 0)
             return std::string("cannot make a mount namespace: ") + std::strerror(errno);
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -83,6 +89,7 @@ protected:
         if (::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0)
             return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
         return std::string();
+#endif
     }
 
     // Fills the file system that holds folder until it takes no more, with a file named name.

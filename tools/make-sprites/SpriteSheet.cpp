@@ -340,11 +340,14 @@ private:
         double butt = 0;  // hand to the other end
         switch (arm) {
         case Arm::Up:
-            elbow = {72, 146};
-            hand = {62, 97};
-            direction = Normalised({-0.2, -1});
-            reach = 86;
-            butt = 20;
+            // Held up beside the head, with the knob below the picture's top-left 150 x 80,
+            // where the game draws the command and the score: nothing of a flag may show
+            // behind them (a red score on a red cloth cannot be read).
+            elbow = {63, 188};
+            hand = {54, 150};
+            direction = Normalised({-0.08, -1});
+            reach = 60;
+            butt = 18;
             break;
         case Arm::Down:
             elbow = {77, 232};

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sprite sheet: the flag holder in its five poses, drawn from scratch, side by side in
 // one 8-bit bitmap of 1250 x 333 pixels. Frame n (1 to 5) is pose n: resting, red up, both up,
-// both down, white up. The red flag is always in the left half of a frame, the white in the right.
+// both down, white up. The red flag is always in the left half of a frame, the white in the right,
+// and no flag ever enters a frame's top-left 150 x 80 pixels, where the game writes its texts.
 // The same bytes come out on every run and host.
 
 #include "tools/dib/DibFile.h"

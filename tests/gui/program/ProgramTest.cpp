@@ -9,19 +9,18 @@
 #include "framework/CFrameWnd.h"
 #include "framework/Ids.h"
 #include "framework/Runtime.h"
+#include "game/CNameEntryDlg.h"
 #include "game/CTobrell01View.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtViewWidget.h"
-#include "game/CNameEntryDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
-#include <QSizeGrip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +28,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -435,7 +435,7 @@ void ProgramTest::statusPromptsReadableAtTheDefaultSize() {
         auto* pane = frame->findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
         QVERIFY(pane != nullptr);
         QVERIFY2(pane->width() <= pane->fontMetrics().horizontalAdvance(indicators[i - 1]) +
-                                       2 * pane->frameWidth() + 2,
+                                      2 * pane->frameWidth() + 2,
                  qPrintable(QStringLiteral("pane %1: %2").arg(i).arg(pane->width())));
         taken += pane->width();
     }
@@ -468,16 +468,16 @@ void ProgramTest::statusPromptsReadableAtTheDefaultSize() {
 namespace {
 // How a menu is opened and closed, as the player does it.
 enum class MenuRoute {
-    ClickEsc,            // click on the title, Esc
-    ClickSubMenuEscEsc,  // click, open the arrow sub-menu, Esc closes it, Esc closes the menu
-    ClickEscEsc,         // click, Esc, Esc (the second one to leave the bar, out of habit)
-    ClickIntoView,       // click, then a click into the play view
-    ClickTitleAgain,     // click on the title to open, again to close
-    ClickNextTitle,      // click, move to the other title, Esc
-    ClickItemArrows,     // click, choose the arrow sub-menu's item "表示"
-    ClickItemBox,        // click, choose "ハイスコア", whose box is then closed
-    AltEsc,              // Alt+G, Esc
-    AltEnterBox,         // Alt+H, Enter on "遊び方", whose box is then closed
+    ClickEsc,           // click on the title, Esc
+    ClickSubMenuEscEsc, // click, open the arrow sub-menu, Esc closes it, Esc closes the menu
+    ClickEscEsc,        // click, Esc, Esc (the second one to leave the bar, out of habit)
+    ClickIntoView,      // click, then a click into the play view
+    ClickTitleAgain,    // click on the title to open, again to close
+    ClickNextTitle,     // click, move to the other title, Esc
+    ClickItemArrows,    // click, choose the arrow sub-menu's item "表示"
+    ClickItemBox,       // click, choose "ハイスコア", whose box is then closed
+    AltEsc,             // Alt+G, Esc
+    AltEnterBox,        // Alt+H, Enter on "遊び方", whose box is then closed
 };
 } // namespace
 

@@ -204,3 +204,25 @@ TEST(SystemFontTest, EveryCharacterOfTheCodePageHasAShape) {
                                kSystemFontWideGlyphs.codePoints + kSystemFontWideGlyphs.count,
                                kSystemFontNarrowGlyphs.codePoints[i]));
 }
+
+// Text cut by any edge of the surface is the uncut picture shifted and cropped, for wide glyphs,
+// narrow ones centred in wide cells, and the control boxes that overhang their cells.
+TEST(SystemFontTest, TextCutByTheEdgesIsTheUncutPictureCropped) {
+    const std::string text = "\x01\x83\x9f\x82\xa0\x41"; // a control box, alpha, hiragana a, A
+    Surface whole(128, 64, Paper); // the text at (48, 24), with room for every cut below
+    CDC wholeDc(whole);
+    wholeDc.SetBkMode(TRANSPARENT);
+    wholeDc.TextOut(48, 24, text.data(), int(text.size()));
+    for (int y = -18; y <= 18; y += 3)
+        for (int x = -50; x <= 26; ++x) {
+            Surface cut(24, 16, Paper);
+            CDC dc(cut);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(x, y, text.data(), int(text.size()));
+            int wrong = 0;
+            for (int sy = 0; sy < cut.Height(); ++sy)
+                for (int sx = 0; sx < cut.Width(); ++sx)
+                    wrong += cut.GetPixel(sx, sy) != whole.GetPixel(sx - x + 48, sy - y + 24);
+            EXPECT_EQ(wrong, 0) << "text at " << x << "," << y;
+        }
+}

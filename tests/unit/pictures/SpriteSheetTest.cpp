@@ -56,6 +56,9 @@ TEST(SpriteSheet, HasNoPureBlackColour) {
 TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     EXPECT_EQ(BuildSpriteSheet(), Sheet());
 
+#ifndef MAKE_SPRITES_PROGRAM
+    GTEST_SKIP() << "no make-sprites program in this build (the browser build has no PNG library)";
+#else
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("sprites_test_" + std::to_string(::getpid()) + ".dib");
     const std::string command = std::string(MAKE_SPRITES_PROGRAM) + " " + path.string();
@@ -64,6 +67,7 @@ TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     const std::vector<BYTE> written{std::istreambuf_iterator<char>(in), {}};
     std::filesystem::remove(path);
     EXPECT_EQ(written, Sheet());
+#endif
 }
 
 // A digest of the bytes: a debug, sanitizer or release build on any host must draw exactly the
@@ -73,7 +77,7 @@ TEST(SpriteSheet, MatchesTheReleasedDrawing) {
     for (BYTE b : Sheet()) {
         hash = (hash ^ b) * 1099511628211ull;
     }
-    EXPECT_EQ(hash, 0xc04b8cd8a1e13cc4ull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x42acebe3085f03f9ull) << std::hex << hash;
 }
 
 bool IsRedCloth(Rgb c) {
@@ -93,8 +97,9 @@ int CountPixels(int frame, int left, int top, int right, int bottom, bool (*matc
     return count;
 }
 
-// Each frame shows its pose: a raised flag's cloth flies above the head, a lowered one hangs
-// beside the legs; red always in the left half of the frame, white in the right.
+// Each frame shows its pose: a raised flag's cloth flies beside the head, just below the text
+// corner, a lowered one hangs beside the legs; red always in the left half of the frame, white
+// in the right.
 TEST(SpriteSheet, EachFrameShowsItsPose) {
     struct Case {
         int frame;
@@ -105,19 +110,25 @@ TEST(SpriteSheet, EachFrameShowsItsPose) {
         {2, true, false, false, true},   {3, true, false, true, false},
         {4, false, true, false, true},   {5, false, true, true, false},
     };
-    constexpr int kClothPixels = 500; // a flag's cloth is well over a thousand pixels
-    constexpr int kStray = 20;        // edges of other things that happen to match
+    constexpr int kClothPixels = 500;  // a flag's cloth is well over a thousand pixels
+    constexpr int kRaisedPixels = 300; // the top of a raised cloth, in the strip under the corner
+    constexpr int kStray = 20;         // edges of other things that happen to match
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame);
-        const int redUpper = CountPixels(c.frame, 0, 0, 125, 80, IsRedCloth);
+        // The strip from the corner's bottom edge to the top of a resting flag's cloth, outside
+        // the head and its headband.
+        const int redUpper = CountPixels(c.frame, 0, 80, 62, 106, IsRedCloth);
+        const int whiteUpper = CountPixels(c.frame, 188, 80, 250, 106, IsWhiteCloth);
         const int redLower = CountPixels(c.frame, 0, 255, 125, 333, IsRedCloth);
-        const int whiteUpper = CountPixels(c.frame, 125, 0, 250, 80, IsWhiteCloth);
         const int whiteLower = CountPixels(c.frame, 125, 255, 250, 333, IsWhiteCloth);
-        EXPECT_EQ(redUpper > kClothPixels, c.redUp) << redUpper;
+        EXPECT_EQ(redUpper > kRaisedPixels, c.redUp) << redUpper;
         EXPECT_EQ(redLower > kClothPixels, c.redDown) << redLower;
-        EXPECT_EQ(whiteUpper > kClothPixels, c.whiteUp) << whiteUpper;
+        EXPECT_EQ(whiteUpper > kRaisedPixels, c.whiteUp) << whiteUpper;
         EXPECT_EQ(whiteLower > kClothPixels, c.whiteDown) << whiteLower;
-        for (int count : {redUpper, redLower, whiteUpper, whiteLower}) {
+        for (int count : {redUpper, whiteUpper}) {
+            EXPECT_TRUE(count > kRaisedPixels || count < kStray) << count;
+        }
+        for (int count : {redLower, whiteLower}) {
             EXPECT_TRUE(count > kClothPixels || count < kStray) << count;
         }
         // The resting flags are still in the picture, each on its own side.
@@ -125,6 +136,29 @@ TEST(SpriteSheet, EachFrameShowsItsPose) {
         EXPECT_LT(CountPixels(c.frame, 125, 0, 250, 333, IsRedCloth), kStray);
         EXPECT_GT(CountPixels(c.frame, 170, 0, 250, 333, IsWhiteCloth), kClothPixels);
         EXPECT_LT(CountPixels(c.frame, 0, 0, 70, 333, IsWhiteCloth), kStray);
+    }
+}
+
+// The game writes the command and the score over the top-left 150 x 80 pixels of the picture
+// (the whole corner at 250 x 333, less of the frame in a larger window). No flag may be behind
+// them: no cloth colour there in any pose, and nothing of a stick or knob either, so the corner
+// holds the same background in every frame.
+TEST(SpriteSheet, NoFlagInTheTextCorner) {
+    constexpr int kCornerWidth = 150;
+    constexpr int kCornerHeight = 80;
+    for (int frame = 1; frame <= 5; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        EXPECT_EQ(CountPixels(frame, 0, 0, kCornerWidth, kCornerHeight, IsRedCloth), 0);
+        EXPECT_EQ(CountPixels(frame, 0, 0, kCornerWidth, kCornerHeight, IsWhiteCloth), 0);
+        int differing = 0;
+        for (int y = 0; y < kCornerHeight; ++y) {
+            for (int x = 0; x < kCornerWidth; ++x) {
+                const Rgb a = ReadDibPixel(Sheet(), x, y);
+                const Rgb b = ReadDibPixel(Sheet(), (frame - 1) * 250 + x, y);
+                differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels of the corner that differ from the resting frame's";
     }
 }
 

@@ -10,7 +10,8 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
-#if defined(_WIN32)
+#if defined(_WIN32) || __SIZEOF_LONG__ == 4
+// Where long has 32 bits (Windows, WebAssembly) the framework's types are long, as the system's.
 typedef unsigned long DWORD;
 typedef long LONG;
 #else

@@ -1,0 +1,521 @@
+#include "platform/web/WebBackend.h"
+
+#include "framework/CDialog.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CStatusBar.h"
+#include "framework/CWinApp.h"
+#include "framework/CWnd.h"
+#include "framework/Cp932.h"
+#include "framework/Resources.h"
+#include "framework/Runtime.h"
+#include "platform/web/WebDialogHost.h"
+#include "platform/web/WebJson.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// How long the loop sleeps when no timer runs; any input wakes it earlier.
+constexpr double IdleWaitMs = 60000.0;
+
+// Lock bits as the page reports them.
+constexpr int CapsBit = 1, NumBit = 2, ScrollBit = 4;
+// Modifier bits of key events.
+constexpr int CtrlBit = 1, ShiftBit = 2, AltBit = 4;
+constexpr UINT VK_MENU = 0x12, VK_F10 = 0x79;
+
+const Resources* ResourcesOf(const CWnd& wnd) {
+    CWinApp* app = wnd.GetApp() != nullptr ? wnd.GetApp() : AfxGetApp();
+    return app != nullptr ? &app->GetResources() : nullptr;
+}
+
+std::string Utf8(const CString& text) { return Cp932ToUtf8(text.View()); }
+} // namespace
+
+WebBackend::WebBackend() { m_lockBits = WebPage::GetLockBits(); }
+
+WebBackend::~WebBackend() = default;
+
+// ------------------------------------------------------------------------- lookups
+
+WebBackend::Window* WebBackend::Find(WindowId id) {
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+const WebBackend::Window* WebBackend::Find(WindowId id) const {
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+WindowId WebBackend::FindKind(WindowKind kind) const {
+    for (const auto& [id, w] : m_windows)
+        if (w.kind == kind)
+            return id;
+    return 0;
+}
+
+// ------------------------------------------------------------------------- windows
+
+WindowId WebBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
+    WindowId id = m_nextId++;
+    Window window{&wnd, desc.kind, desc.parent, Surface(), CSize()};
+    switch (desc.kind) {
+    case WindowKind::Frame:
+        // The page is the frame: its title is the caption, its menu bar the menu.
+        WebPage::SetTitle(Utf8(desc.caption));
+        if (desc.menu != nullptr)
+            WebPage::BuildMenu(WebJson::Menu(*desc.menu));
+        if (const Resources* resources = ResourcesOf(wnd); resources != nullptr && desc.iconId != 0)
+            if (const IconResource* icon = resources->FindIcon(desc.iconId))
+                for (const IconImage& image : icon->images)
+                    WebPage::DefineIcon(desc.iconId, image.width, image.height,
+                                        image.argb.data());
+        break;
+    case WindowKind::View:
+        window.size = CSize(WebPage::GetViewWidth(), WebPage::GetViewHeight());
+        break;
+    case WindowKind::StatusBar:
+        break;
+    }
+    m_windows.emplace(id, std::move(window));
+    return id;
+}
+
+void WebBackend::DestroyWindow(WindowId id) {
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                  [id](const Timer& t) { return t.window == id; }),
+                   m_timers.end());
+    m_windows.erase(id);
+}
+
+void WebBackend::ShowWindow(WindowId id, int) {
+    const Window* w = Find(id);
+    if (w == nullptr || w->kind != WindowKind::Frame)
+        return;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(w->wnd); frame != nullptr &&
+                                                         frame->GetAccelerators() != nullptr)
+        WebPage::SetAccelerators(WebJson::Accelerators(*frame->GetAccelerators()));
+}
+
+bool WebBackend::IsMinimized(WindowId) const {
+    // A hidden tab is the page's minimised state: nothing of it is seen.
+    return WebPage::IsHidden();
+}
+
+CSize WebBackend::GetClientSize(WindowId id) const {
+    const Window* w = Find(id);
+    if (w == nullptr)
+        return CSize();
+    if (w->kind == WindowKind::View)
+        return w->size;
+    WindowId view = FindKind(WindowKind::View);
+    return view != 0 ? Find(view)->size : CSize();
+}
+
+// ------------------------------------------------------------------------- painting
+
+void WebBackend::InvalidateWindow(WindowId id, bool erase) {
+    if (Window* w = Find(id); w != nullptr && w->kind == WindowKind::View) {
+        w->invalid = true;
+        w->erase = w->erase || erase;
+    }
+}
+
+void WebBackend::ValidateWindow(WindowId id) {
+    if (Window* w = Find(id)) {
+        w->invalid = false;
+        w->erase = false;
+    }
+}
+
+PaintTarget WebBackend::BeginPaint(WindowId id) {
+    Window* w = Find(id);
+    if (w == nullptr || w->kind != WindowKind::View)
+        return {};
+    // A size the surface has not followed yet repaints whole.
+    if (w->surface.Width() != w->size.cx || w->surface.Height() != w->size.cy) {
+        w->surface.Resize(w->size.cx, w->size.cy);
+        w->erase = true;
+    }
+    PaintTarget target{&w->surface, w->erase};
+    w->invalid = false;
+    w->erase = false;
+    return target;
+}
+
+void WebBackend::EndPaint(WindowId id) {
+    const Window* w = Find(id);
+    if (w == nullptr || w->kind != WindowKind::View)
+        return;
+    const Surface& s = w->surface;
+    // The surface holds 0xFFRRGGBB words; the canvas takes the bytes R, G, B, A.
+    m_rgba.resize(std::size_t(s.Width()) * std::size_t(s.Height()) * 4);
+    std::uint8_t* out = m_rgba.data();
+    const std::uint32_t* in = s.Data();
+    for (std::size_t i = 0, n = std::size_t(s.Width()) * std::size_t(s.Height()); i < n; ++i) {
+        const std::uint32_t p = in[i];
+        out[0] = std::uint8_t(p >> 16);
+        out[1] = std::uint8_t(p >> 8);
+        out[2] = std::uint8_t(p);
+        out[3] = 0xFF;
+        out += 4;
+    }
+    WebPage::Present(m_rgba.data(), s.Width(), s.Height());
+    WebPage::Mark("paint-end");
+    if (!m_firstPaintMarked) {
+        m_firstPaintMarked = true;
+        WebPage::Mark("first-paint");
+    }
+}
+
+void WebBackend::RepaintAllViews() {
+    for (auto& [id, w] : m_windows)
+        if (w.kind == WindowKind::View)
+            InvalidateWindow(id, true);
+}
+
+// ------------------------------------------------------------------------- timers
+
+void WebBackend::SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) {
+    if (Find(id) == nullptr)
+        return;
+    const double period = double(std::max<UINT>(1, periodMs));
+    const double now = WebPage::Now();
+    for (Timer& t : m_timers)
+        if (t.window == id && t.id == timerId) {
+            t.period = period;
+            t.due = now + period;
+            return;
+        }
+    m_timers.push_back({id, timerId, period, now + period, m_timerOrder++});
+}
+
+void WebBackend::KillTimer(WindowId id, UINT_PTR timerId) {
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                  [&](const Timer& t) { return t.window == id && t.id == timerId; }),
+                   m_timers.end());
+}
+
+double WebBackend::TimeToNextTimer() const {
+    if (m_timers.empty())
+        return IdleWaitMs;
+    double due = m_timers.front().due;
+    for (const Timer& t : m_timers)
+        due = std::min(due, t.due);
+    return std::max(0.0, due - WebPage::Now());
+}
+
+bool WebBackend::FireDueTimer() {
+    const double now = WebPage::Now();
+    const Timer* next = nullptr;
+    for (const Timer& t : m_timers)
+        if (t.due <= now && (next == nullptr || t.due < next->due ||
+                             (t.due == next->due && t.order < next->order)))
+            next = &t;
+    if (next == nullptr)
+        return false;
+    const WindowId window = next->window;
+    const UINT_PTR timerId = next->id;
+    const double lateness = now - next->due;
+    // The timer keeps its beat; elapses missed while the loop was busy come as this one message,
+    // as the window system folds them.
+    for (Timer& t : m_timers)
+        if (t.window == window && t.id == timerId) {
+            t.due += t.period;
+            if (t.due <= now)
+                t.due += std::ceil((now - t.due) / t.period + 1e-9) * t.period;
+        }
+    WebPage::Mark("tick", lateness);
+    if (Window* w = Find(window))
+        w->wnd->SendMessage(WM_TIMER, timerId, 0);
+    return true;
+}
+
+// ------------------------------------------------------------------------- the loop
+
+bool WebBackend::PaintOne() {
+    if (WebPage::IsHidden())
+        return false;
+    for (auto& [id, w] : m_windows) {
+        if (w.kind != WindowKind::View || !w.invalid)
+            continue;
+        const WindowId view = id;
+        w.wnd->SendMessage(WM_PAINT);
+        // A paint handler that did not validate must not paint for ever.
+        ValidateWindow(view);
+        return true;
+    }
+    return false;
+}
+
+bool WebBackend::DispatchOne() {
+    if (!m_posted.empty()) {
+        Posted p = m_posted.front();
+        m_posted.pop_front();
+        if (Window* w = Find(p.window))
+            w->wnd->SendMessage(p.message, p.wParam, p.lParam);
+        return true;
+    }
+    if (WebPage::Event event = WebPage::TakeEvent(); event.kind != WebPage::EventKind::None) {
+        HandleEvent(event);
+        return true;
+    }
+    if (PaintOne())
+        return true;
+    return FireDueTimer();
+}
+
+void WebBackend::RunLoop(const std::function<bool()>& stop) {
+    while (!m_quit && !stop()) {
+        if (DispatchOne())
+            continue;
+        WebPage::Wait(TimeToNextTimer());
+    }
+}
+
+int WebBackend::RunMessageLoop() {
+    RunLoop([] { return false; });
+    return m_exitCode;
+}
+
+void WebBackend::QuitMessageLoop(int exitCode) {
+    m_quit = true;
+    m_exitCode = exitCode;
+}
+
+void WebBackend::PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_posted.push_back({id, message, wParam, lParam});
+}
+
+// ------------------------------------------------------------------------- page events
+
+void WebBackend::DeliverInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+    // While a box or dialog is open the main window is disabled: its input goes nowhere.
+    if (m_modalDepth > 0)
+        return;
+    WebPage::Mark("input", double(message));
+    if (Window* w = Find(id))
+        w->wnd->SendMessage(message, wParam, lParam);
+}
+
+void WebBackend::DeliverKey(const WebPage::Event& event, bool down) {
+    const UINT vk = UINT(event.a);
+    const int modifiers = down ? event.c : event.b;
+    if (m_modalDepth > 0 || vk == 0)
+        return;
+    const WindowId frameId = FindKind(WindowKind::Frame);
+    auto* frame = frameId != 0 ? dynamic_cast<CFrameWnd*>(Find(frameId)->wnd) : nullptr;
+    if (down && frame != nullptr && (modifiers & (CtrlBit | AltBit)) != 0) {
+        AfxAppScope scope(frame->GetApp());
+        WebPage::Mark("input", double(WM_COMMAND));
+        if (frame->TranslateAccelerator(vk, (modifiers & CtrlBit) != 0,
+                                        (modifiers & ShiftBit) != 0, (modifiers & AltBit) != 0))
+            return;
+    }
+    // Alt combinations and F10 are system keys, which belong to the menu, not to the view.
+    if ((modifiers & AltBit) != 0 || vk == VK_MENU || vk == VK_F10)
+        return;
+    const WindowId view = FindKind(WindowKind::View);
+    // The key-message flags: repeat count 1, bit 30 the previous state, bit 31 a release.
+    LPARAM flags = 1;
+    if (!down || event.b != 0)
+        flags |= LPARAM(1) << 30;
+    if (!down)
+        flags |= LPARAM(1) << 31;
+    DeliverInput(view, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
+}
+
+void WebBackend::UpdateIndicators() {
+    for (const auto& [id, w] : m_windows)
+        if (w.kind == WindowKind::Frame)
+            if (auto* frame = dynamic_cast<CFrameWnd*>(w.wnd)) {
+                AfxAppScope scope(frame->GetApp());
+                frame->OnIdleUpdate();
+            }
+}
+
+void WebBackend::HandleEvent(const WebPage::Event& event) {
+    using WebPage::EventKind;
+    const WindowId view = FindKind(WindowKind::View);
+    const WindowId frameId = FindKind(WindowKind::Frame);
+    auto* frame = frameId != 0 ? dynamic_cast<CFrameWnd*>(Find(frameId)->wnd) : nullptr;
+    switch (event.kind) {
+    case EventKind::MouseDown:
+    case EventKind::MouseUp: {
+        const bool left = event.a == 0;
+        if (event.a != 0 && event.a != 2)
+            return;
+        UINT message;
+        if (event.kind == EventKind::MouseUp)
+            message = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+        else if (event.d != 0)
+            message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+        else
+            message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+        DeliverInput(view, message, left ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(event.b, event.c));
+        return;
+    }
+    case EventKind::KeyDown:
+        DeliverKey(event, true);
+        return;
+    case EventKind::KeyUp:
+        DeliverKey(event, false);
+        return;
+    case EventKind::Command:
+        if (frame != nullptr)
+            DeliverInput(frameId, WM_COMMAND, WPARAM(event.a), 0);
+        return;
+    case EventKind::MenuSelect:
+        if (frame != nullptr) {
+            AfxAppScope scope(frame->GetApp());
+            frame->OnMenuSelect(UINT(event.a));
+        }
+        return;
+    case EventKind::MenuClosed:
+        if (frame != nullptr) {
+            AfxAppScope scope(frame->GetApp());
+            frame->OnMenuClosed();
+        }
+        return;
+    case EventKind::SetCursor:
+        if (Window* w = Find(view); w != nullptr && m_modalDepth == 0)
+            w->wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->wnd),
+                                MAKELPARAM(int(HTCLIENT), int(WM_MOUSEMOVE)));
+        return;
+    case EventKind::Resize:
+        if (Window* w = Find(view)) {
+            w->size = CSize(std::max(0, event.a), std::max(0, event.b));
+            InvalidateWindow(view, true);
+            w->wnd->SendMessage(WM_SIZE, 0, MAKELPARAM(w->size.cx, w->size.cy));
+        }
+        return;
+    case EventKind::BoxClosed:
+        m_closedBoxes.insert(event.a);
+        return;
+    case EventKind::DialogButton:
+        if (auto it = m_dialogs.find(event.a); it != m_dialogs.end() && !it->second->HasEnded()) {
+            // The button's own dialog takes it, even with another box open above it: that box
+            // is modal to it, and the page keeps it inert until then.
+            if (CDialog* dialog = it->second->GetDialog())
+                dialog->HandleButton(event.b);
+        }
+        return;
+    case EventKind::LocksChanged:
+        m_lockBits = event.a;
+        UpdateIndicators();
+        return;
+    case EventKind::Visibility:
+        // Back from a hidden tab: the views show whole again.
+        if (event.a == 0)
+            RepaintAllViews();
+        return;
+    case EventKind::None:
+        return;
+    }
+}
+
+// ------------------------------------------------------------------------- boxes and dialogs
+
+int WebBackend::RunMessageBox(WindowId, const CString& text, const CString& caption, UINT type) {
+    int icon = 0;
+    switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP: icon = 1; break;
+    case MB_ICONQUESTION: icon = 2; break;
+    case MB_ICONEXCLAMATION: icon = 3; break;
+    case MB_ICONINFORMATION: icon = 4; break;
+    default: break;
+    }
+    const int serial = m_nextSerial++;
+    ++m_modalDepth;
+    WebPage::OpenBox(serial, Utf8(text), Utf8(caption), icon);
+    RunLoop([&] { return m_closedBoxes.count(serial) != 0; });
+    m_closedBoxes.erase(serial);
+    --m_modalDepth;
+    // The only button is OK, and Esc on a box with only OK is OK as well.
+    return IDOK;
+}
+
+int WebBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId) {
+    const int serial = m_nextSerial++;
+    WebDialogHost host(serial, dialog);
+    m_dialogs[serial] = &host;
+    ++m_modalDepth;
+    WebPage::OpenDialog(serial, WebJson::Dialog(tmpl));
+    dialog.AttachHost(&host);
+    // OnInitDialog returns TRUE when the dialog leaves the focus to the system: the first tab
+    // stop gets it.
+    if (dialog.OnInitDialog())
+        for (const DialogItemTemplate& item : tmpl.items)
+            if ((item.style & WS_TABSTOP) != 0) {
+                WebPage::FocusItem(serial, item.id);
+                break;
+            }
+    RunLoop([&] { return host.HasEnded(); });
+    dialog.AttachHost(nullptr);
+    WebPage::CloseDialog(serial);
+    m_dialogs.erase(serial);
+    --m_modalDepth;
+    return host.GetResult();
+}
+
+// ------------------------------------------------------------------------- menus and status bar
+
+void WebBackend::SetMenuItemCheck(WindowId, UINT commandId, bool checked) {
+    WebPage::SetMenuCheck(commandId, checked);
+}
+
+void WebBackend::SetStatusPaneCount(WindowId statusBar, int count) {
+    const Window* w = Find(statusBar);
+    if (w == nullptr)
+        return;
+    auto* bar = dynamic_cast<CStatusBar*>(w->wnd);
+    std::vector<CString> indicators;
+    for (int i = 0; i < count; ++i) {
+        UINT itemId = bar != nullptr ? bar->GetItemID(i) : 0;
+        indicators.push_back(itemId != 0 && w->wnd->GetApp() != nullptr
+                                 ? w->wnd->GetApp()->LoadString(itemId)
+                                 : CString());
+    }
+    WebPage::SetStatusPanes(WebJson::Strings(indicators));
+}
+
+void WebBackend::SetStatusPaneText(WindowId, int pane, const CString& text) {
+    WebPage::SetStatusText(pane, Utf8(text));
+}
+
+bool WebBackend::IsLockOn(LockKey key) const {
+    // The page knows Caps Lock and Num Lock from its key and mouse events; Scroll Lock only
+    // where the browser reports it; the Kana lock never.
+    switch (key) {
+    case LockKey::Caps: return (m_lockBits & CapsBit) != 0;
+    case LockKey::Num: return (m_lockBits & NumBit) != 0;
+    case LockKey::Scroll: return (m_lockBits & ScrollBit) != 0;
+    case LockKey::Kana: return false;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------------- system services
+
+void WebBackend::MessageBeep(UINT) {
+    WebPage::Mark("beep");
+    WebPage::Beep();
+}
+
+DWORD WebBackend::GetTickCount() const {
+    return DWORD(std::uint64_t(WebPage::Now()));
+}
+
+void WebBackend::SetCursor(HCURSOR cursor) {
+    if (cursor == m_cursor && cursor != nullptr)
+        return;
+    m_cursor = cursor;
+    if (cursor == nullptr) {
+        WebPage::ShowCursor(0);
+        return;
+    }
+    if (m_definedCursors.insert(cursor).second)
+        WebPage::DefineCursor(cursor->id, WebJson::Cursor(*cursor));
+    WebPage::ShowCursor(cursor->id);
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds the `web` preset once (the page and the test programs, all
+# WebAssembly), runs the unit and integration tests under node, then the end-to-end test of the
+# page in headless Chromium. Screenshots go to build/web/e2e/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${RADOZU_JOBS:-$(nproc)}
+# Debian's Emscripten finds its JavaScript helpers (acorn) through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+
+# Tests that cannot run under node, each for a reason of the platform, not of the program:
+# - Emscripten's flock does nothing (in the page each tab's files are its own memory, so there
+#   is no second opener to refuse): the tests of a second opener being refused;
+# - node has no child processes: the test that starts another program;
+# - gtest's capture of standard error redirects descriptor 2, which Emscripten's console output
+#   does not go through: the tests that read what the program printed there;
+# - the build has no threads: the test of the per-thread file system;
+# - node's file functions have no pipes, so Emscripten's mkfifo makes a plain file there: the
+#   test that a pipe is refused.
+excluded=(
+  'CFileTest\.ExclusiveOpenRefusesASecondOpenerInTheSameProcess'
+  'CFileTest\.SharingOpenersAdmitOneAnotherButNoExclusiveOne'
+  'CFileTest\.ExclusiveOpenRefusesAnotherProcess'
+  'ScoreFileTest\.LoadIsRefusedWhileAnotherOpenerHoldsTheFile'
+  'ScoreFileTest\.TheFileStaysLockedUntilTheNewContentIsInPlace'
+  'ScoreFileTest\.EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile'
+  'SpriteSheetLoader\.MissingOrLockedFileFailsWithoutComplaint'
+  'SpriteSheetLoader\.RefusesSheetsCutShort'
+  'SpriteSheetLoader\.RefusesBadHeaderFields'
+  'Startup\.BadSpriteSheetEndsTheStart'
+  'FaultInjectingFileSystemTest\.OverrideIsPerThreadAndNests'
+  'CFileTest\.WhatIsNotARegularFileIsRefusedAtOnce'
+)
+pattern=$(IFS='|'; echo "^(${excluded[*]})\$")
+ctest --preset web -j "$jobs" -E "$pattern"
+echo "test-web: left out under node (see the reasons above): ${#excluded[@]} tests"
+
+/usr/bin/python3 tests/web/e2e_web.py build/web/site build/web/e2e

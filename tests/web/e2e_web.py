@@ -1,0 +1,230 @@
+#!/usr/bin/python3
+"""End-to-end test of the browser build: the page served on 127.0.0.1, opened in headless
+Chromium with a fresh profile, played from outside through the WebDriver as a player would:
+the resting pose, a game from the menu with its Get-ready box, the F and J keys changing the
+pose, a game started by a double click and played to a ranked score, the name typed against
+the field's 40-byte limit, the verdict, the listing, and a reload that shows the same listing
+from IndexedDB. Screenshots of each step go to the output folder.
+
+    e2e_web.py <site folder> <output folder>
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import traceback
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webpage  # noqa: E402
+from webpage import (COMMANDS, ID_ARROW_HIDE, ID_ARROW_SHOW, ID_FILE_NEW, ID_HIGHSCORE,  # noqa: E402
+                     IDD_NAME_ENTRY, IDC_NAME_EDIT)
+
+GET_READY = "Ｇｅｔ　ｒｅａｄｙ！"
+NAME = "テスト" + "A" * 33  # 39 bytes in code page 932
+
+
+class Player:
+    """Holds F for red and J for white as the commands ask, read from the play area."""
+
+    def __init__(self, page):
+        self.page = page
+        self.held = {"red": False, "white": False}
+
+    def hold(self, flag, up):
+        if self.held[flag] == up:
+            return
+        key = "f" if flag == "red" else "j"
+        chain = ActionChains(self.page.d)
+        (chain.key_down(key) if up else chain.key_up(key)).perform()
+        self.held[flag] = up
+
+    def release_all(self):
+        self.hold("red", False)
+        self.hold("white", False)
+
+    def play(self, commands):
+        """Obeys `commands` commands, then misses the next deadline on purpose."""
+        target = {"red": False, "white": False}
+        seen = None
+        obeyed = 0
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if self.page.top_dialog() is not None:
+                return obeyed  # the game is over
+            n = self.page.command()
+            if n is None or n == seen:
+                time.sleep(0.02)
+                continue
+            if seen is not None:
+                obeyed += 1
+            seen = n
+            _, flag, up = COMMANDS[n]
+            target[flag] = up
+            if obeyed >= commands:
+                # The wrong state for the flag this command is about: the game ends.
+                target[flag] = not up
+            self.hold("red", target["red"])
+            self.hold("white", target["white"])
+        raise AssertionError("the game did not end")
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def run(site, out):
+    os.makedirs(out, exist_ok=True)
+    profile = tempfile.mkdtemp(prefix="radozu-chromium-")
+    server, url = webpage.serve(site)
+    driver = webpage.open_browser(profile)
+    page = webpage.Page(driver, url, site)
+    step = [0]
+
+    def shot(name):
+        step[0] += 1
+        page.shot(os.path.join(out, f"{step[0]:02d}-{name}.png"))
+
+    try:
+        page.load()
+        check(driver.title == "とぶれるの旗上げゲーム Ver.1.02", f"caption: {driver.title!r}")
+        check(page.pose() == 1, f"resting pose expected, got {page.pose()}")
+        check(page.status(0) != "", "the idle prompt")
+        canvas = driver.find_element(By.ID, "view")
+        ActionChains(driver).move_to_element(canvas).perform()
+        page.wait_for(lambda: "url(" in canvas.value_of_css_property("cursor"), 5, "the game cursor")
+        shot("resting")
+
+        # The menu: prompts in the status bar, check marks only from the program.
+        page.open_menu(0)
+        ActionChains(driver).move_to_element(page.menu_item(ID_FILE_NEW)).perform()
+        page.wait_for(lambda: page.status(0) == "ゲームを開始します", 5, "the start prompt")
+        shot("menu")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        check(page.is_checked(ID_ARROW_HIDE) and not page.is_checked(ID_ARROW_SHOW),
+              "the arrows start hidden")
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("q").key_up(Keys.CONTROL).perform()
+        page.wait_for(lambda: page.is_checked(ID_ARROW_SHOW), 5, "Ctrl+Q to check 表示")
+        check(not page.is_checked(ID_ARROW_HIDE), "Ctrl+Q unchecks 非表示")
+        page.choose(ID_ARROW_HIDE)
+        page.wait_for(lambda: page.is_checked(ID_ARROW_HIDE), 5, "非表示 to be checked")
+
+        # A game from the menu: the Get-ready box, then the flags by key.
+        page.choose(ID_FILE_NEW)
+        box = page.wait_box()
+        check(page.box_text(box) == GET_READY, f"Get-ready text: {page.box_text(box)!r}")
+        check(page.box_caption(box) == "radozu", "the box's caption")
+        shot("get-ready")
+        page.close_box(box)
+        page.wait_for(lambda: page.pose() == 4, 5, "both flags down when play begins")
+        player = Player(page)
+        for flag, up, pose, name in (("red", True, 2, "red-up"), ("white", True, 3, "both-up"),
+                                     ("red", False, 5, "white-up"), ("white", False, 4, "both-down")):
+            player.hold(flag, up)
+            page.wait_for(lambda p=pose: page.pose() == p or page.top_dialog() is not None, 5,
+                          f"pose {pose}")
+            check(page.top_dialog() is not None or page.pose() == pose, f"pose {pose}")
+            if page.top_dialog() is not None:
+                raise AssertionError("the first command ended before the keys were tried")
+            shot(name)
+        player.play(0)
+        player.release_all()
+        finish_game(page, None, shot)
+
+        # A game by double click, played to a ranked score.
+        ActionChains(driver).double_click(canvas).perform()
+        box = page.wait_box()
+        check(page.box_text(box) == GET_READY, "Get-ready after a double click")
+        page.close_box(box)
+        beeps = page.js("return RadozuPage.beepCount")
+        obeyed = player.play(4)
+        player.release_all()
+        check(obeyed == 4, f"obeyed {obeyed} commands")
+        check(page.js("return RadozuPage.beepCount") >= beeps + 4, "a beep for each new command")
+        verdict = finish_game(page, NAME, shot)
+        check(verdict, "a verdict box")
+
+        page.choose(ID_HIGHSCORE)
+        box = page.wait_box()
+        listing = page.box_text(box)
+        check(NAME + "B" in listing and "4" in listing, f"the listing shows the name: {listing!r}")
+        shot("listing")
+        page.close_box(box)
+
+        # The table survives a reload: IndexedDB gave it back.
+        page.load()
+        page.choose(ID_HIGHSCORE)
+        box = page.wait_box()
+        again = page.box_text(box)
+        shot("listing-after-reload")
+        check(again == listing, f"after the reload the listing is {again!r}, was {listing!r}")
+        page.close_box(box)
+        errors = [e for e in page.console() if e.get("level") == "SEVERE"]
+        check(not errors, f"console errors: {errors}")
+        print("e2e_web: all steps passed; screenshots in", out)
+        return 0
+    except Exception:
+        traceback.print_exc()
+        try:
+            page.shot(os.path.join(out, "failure.png"))
+            for entry in page.console():
+                print("console:", entry)
+        except Exception:
+            pass
+        return 1
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def finish_game(page, name, shot):
+    """Answers the end of a game: the verdict box, the name dialog (with `name`, typed with one
+    character too many for the field's 40 bytes, or the anonymous button), and what follows.
+    Returns the verdict's text."""
+    verdict = None
+    deadline = time.monotonic() + 20
+    quiet_since = None
+    while time.monotonic() < deadline:
+        top = page.top_dialog()
+        if top is None:
+            if verdict is not None and quiet_since is None:
+                quiet_since = time.monotonic()
+            if quiet_since is not None and time.monotonic() - quiet_since > 0.5:
+                return verdict
+            time.sleep(0.05)
+            continue
+        quiet_since = None
+        if top.get_attribute("id") == f"dialog{IDD_NAME_ENTRY}":
+            field = top.find_element(By.ID, f"item{IDC_NAME_EDIT}")
+            if name is None:
+                top.find_element(By.ID, "item2").click()
+            else:
+                field.click()
+                # テ does not fit after 39 bytes and is refused on its own; B fits.
+                field.send_keys(name + "テ" + "B")
+                value = field.get_attribute("value")
+                check(value == name + "B", f"the field kept {value!r}")
+                shot("name-entry")
+                top.find_element(By.ID, "item1").click()
+            page.wait_for(lambda t=top: page.is_gone(t), 5, "the name dialog to close")
+            continue
+        text = page.box_text(top)
+        if verdict is None:
+            verdict = text
+            shot("verdict")
+        page.close_box(top)
+    raise AssertionError("the end of the game did not settle")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print(__doc__)
+        sys.exit(2)
+    sys.exit(run(sys.argv[1], sys.argv[2]))
