@@ -87,17 +87,21 @@ Surface& EmptySurface() {
 Surface& CPaintDC::Prepare(const PaintTarget& target) {
     if (target.surface == nullptr)
         return EmptySurface();
-    if (target.erase)
-        target.surface->Fill(WindowColor);
     return *target.surface;
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) : CPaintDC(pWnd, pWnd->GetBackend().BeginPaint(pWnd->m_hWnd)) {}
 
 CPaintDC::CPaintDC(CWnd* pWnd, const PaintTarget& target)
-    : CDC(Prepare(target)), m_pWnd(pWnd), m_bErased(target.erase) {}
+    : CDC(Prepare(target)), m_pWnd(pWnd), m_bErased(target.erase) {
+    // The erase waits for the first drawing, which may cover it all.
+    if (target.erase && target.surface != nullptr)
+        DeferErase(WindowColor);
+}
 
 CPaintDC::~CPaintDC() {
+    // The surface is shown as the paint left it, the erase included.
+    FinishErase();
     if (m_pWnd->m_hWnd != 0)
         m_pWnd->GetBackend().EndPaint(m_pWnd->m_hWnd);
 }

@@ -14,6 +14,7 @@
 
 #include "framework/CView.h"
 #include "framework/Types.h"
+#include "game/ArrowHintCache.h"
 #include "scores/HighScoreEntry.h"
 
 #include <memory>
@@ -89,6 +90,14 @@ public:
     // The sprite sheet (ViewSpriteSheet.cpp) and the arrow hint (ArrowOverlay.cpp).
     void LoadSpriteSheet();
     void DrawArrowOverlay(CDC* pDC, const CRect& rcClient);
+
+    // What the arrow hint keeps between paints (ArrowHintCache.h), and what it needs to know of
+    // the paint around it: the paints counted, whether one is under way, and what that one drew
+    // before the hint (the corner and the texts of a partial paint, else the whole client).
+    ArrowHintCache m_arrowHints;
+    int m_nPaintSerial = 0;
+    BOOL m_bPaintInProgress = FALSE;
+    CRect m_rcPaintedBeforeHint;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,7 +1,7 @@
-#include "game/CTobrell01Doc.h"
 #include "framework/CPaintDC.h"
 #include "framework/Runtime.h"
 #include "framework/gdi/CDC.h"
+#include "game/CTobrell01Doc.h"
 #include "game/CTobrell01View.h"
 #include "sprites/SpriteFrames.h"
 
@@ -44,6 +44,15 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     // tests it.
     ApplyCurrentCommand();
 
+    // What this paint draws before the arrow hint, for the hint to know what it still finds on
+    // the surface: everything, unless the paint turns out partial.
+    ++m_nPaintSerial;
+    m_bPaintInProgress = true;
+    struct PaintEnd {
+        BOOL& bInProgress;
+        ~PaintEnd() { bInProgress = false; }
+    } paintEnd{m_bPaintInProgress};
+
     // A paint that began by erasing has lost the whole picture, so it draws the whole picture,
     // even when a partial paint was pending: a flag change, an uncovered window or a new size
     // between a tick and its paint must not leave an empty window with only the corner drawn.
@@ -67,6 +76,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     const BYTE* pPixels = GetSpritePixels(m_pSpriteFile.get());
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
     const int xFrame = GetFrameLeft(m_nPose);
+    m_rcPaintedBeforeHint = CRect(0, 0, w, h);
 
     // The whole frame over the whole client area.
     if (m_bPartialPaint == 0 && bVisible)
@@ -86,6 +96,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
             const int sh = kCornerHeight * kFrameHeight / h;
             pDC->StretchDIBits(0, 0, kCornerWidth, kCornerHeight, xFrame, kFrameHeight - sh, sw, sh,
                                pPixels, pInfo, DIB_RGB_COLORS, SRCCOPY);
+            m_rcPaintedBeforeHint = CRect(0, 0, kCornerWidth, kCornerHeight);
         }
 
         // The command, all of its bytes, outlined in black.
@@ -112,6 +123,17 @@ void CTobrell01View::OnDraw(CDC* pDC) {
         pDC->SetBkMode(TRANSPARENT);
         for (const TextPosition& at : kScoreStrokes)
             pDC->TextOut(at.x, at.y, m_szScore, nScoreLen);
+
+        // The texts' cells, one pixel either way of their positions.
+        if (m_bPartialPaint == 1) {
+            const CSize command = pDC->GetTextExtent(strCommand);
+            const CSize score = pDC->GetTextExtent(m_szScore, nScoreLen);
+            CRect& r = m_rcPaintedBeforeHint;
+            r.right = std::max<LONG>(
+                {r.right, kCommandFace.x + 1 + command.cx, kScoreStrokes[0].x + 1 + score.cx});
+            r.bottom = std::max<LONG>(
+                {r.bottom, kCommandFace.y + 1 + command.cy, kScoreStrokes[0].y + 1 + score.cy});
+        }
     }
 
     // The beep comes with the paint that shows the new command.

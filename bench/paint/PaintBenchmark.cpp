@@ -1,10 +1,13 @@
-// How long the play view's paints take at the client sizes a player may give the window: the
-// full paint (the whole frame stretched, the command and the score), the partial paint of every
-// new command (the corner and the texts), the same with the arrow hint on, and the arrow hint
-// alone (patch, outline, fill and cross of a negated command). The real program plays a game on
-// the headless backend with the sprite sheet the build draws, and each paint is the view's own
-// WM_PAINT, dispatched as the backend dispatches it. Beside them, on the same frame of the same
-// sheet and the same output sizes: pixman, Qt and the memset floor (bench/common).
+// How long the play view's paints take at the client sizes a player may give the window, each
+// as the game asks for it: the full paint (the whole frame stretched, the command and the
+// score) after the erase that every full repaint in play requests, the partial paint of every
+// new command (the corner and the texts, without erasing), the same two with the arrow hint on,
+// and the arrow hint alone (patch, outline, fill and, for the negated commands, the cross). Paints
+// with the hint show a new command each time, going round all eight, as a game does. The real
+// program plays a game on the headless backend with the sprite sheet the build draws, and each
+// paint is the view's own WM_PAINT, dispatched as the backend dispatches it. Beside them, on the
+// same frame of the same sheet and the same output sizes: pixman, Qt and the memset floor
+// (bench/common).
 //   paint_bench [--benchmark_filter=...] [--benchmark_repetitions=3]
 
 #include "bench/common/PeerBenchmarks.h"
@@ -20,8 +23,10 @@
 
 namespace {
 
-// The negated command whose hint is measured alone: the down arrow on the right, white, crossed.
-constexpr LONG kCrossedCommand = 8;
+// The commands a game shows, going round.
+LONG NextCommand(LONG nCommand) {
+    return nCommand % 8 + 1;
+}
 
 // One program with one game in progress for the whole run. The clock never moves while a paint
 // is measured, so no tick draws a new command and the game never ends.
@@ -72,10 +77,14 @@ private:
     bool m_playing;
 };
 
-// Paints the view through its WM_PAINT, full or partial, with the hint on or off. A new command's
-// beep would put a record into the backend's log at every paint; none is pending here, and the
-// log is checked to stay as it was.
-void RunPaint(benchmark::State& state, BOOL bPartial, BOOL bArrows) {
+enum class Kind { Full, Partial };
+enum class Hint { Off, OnWithNewCommands };
+
+// Paints the view through its WM_PAINT as the game requests it: a full paint after an
+// invalidation with erasing, a partial one after an invalidation without. A new command's beep
+// would put a record into the backend's log at every paint; none is pending here, and the log
+// is checked to stay as it was.
+void RunPaint(benchmark::State& state, Kind kind, Hint hint) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     PlayingGame& game = PlayingGame::Get();
@@ -83,34 +92,44 @@ void RunPaint(benchmark::State& state, BOOL bPartial, BOOL bArrows) {
     if (view == nullptr)
         return;
     const std::size_t beeps = game.Backend().Beeps().size();
+    const LONG nCommand = view->m_nCommand;
     view->m_bBeep = 0;
-    view->m_bShowArrows = bArrows;
+    view->m_bShowArrows = hint == Hint::OnWithNewCommands;
     for (auto _ : state) {
-        view->m_bPartialPaint = bPartial; // what the tick of a new command sets
+        if (hint == Hint::OnWithNewCommands)
+            view->m_nCommand = NextCommand(view->m_nCommand);
+        if (kind == Kind::Full) {
+            view->Invalidate(TRUE); // UpdateAllViews
+        } else {
+            view->m_bPartialPaint = 1; // what the tick of a new command sets
+            view->Invalidate(FALSE);
+        }
         view->SendMessage(WM_PAINT);
         benchmark::ClobberMemory();
     }
     view->m_bShowArrows = 0;
+    view->m_nCommand = nCommand;
     if (game.Backend().Beeps().size() != beeps)
         state.SkipWithError("a measured paint beeped");
     SetPixelCounters(state, w, h);
 }
 
 void FullPaint(benchmark::State& state) {
-    RunPaint(state, 0, 0);
+    RunPaint(state, Kind::Full, Hint::Off);
 }
 void PartialPaint(benchmark::State& state) {
-    RunPaint(state, 1, 0);
+    RunPaint(state, Kind::Partial, Hint::Off);
 }
 void FullPaintWithArrows(benchmark::State& state) {
-    RunPaint(state, 0, 1);
+    RunPaint(state, Kind::Full, Hint::OnWithNewCommands);
 }
 void PartialPaintWithArrows(benchmark::State& state) {
-    RunPaint(state, 1, 1);
+    RunPaint(state, Kind::Partial, Hint::OnWithNewCommands);
 }
 
-// The hint alone, as step 13 of a partial paint draws it: the patch of the frame behind the
-// arrow first (it also covers the previous iteration's arrow), then outline, fill and cross.
+// The hint alone, as step 13 of a new command's partial paint draws it: the patch of the frame
+// behind the arrow first (it also covers the previous command's arrow), then outline, fill and
+// cross.
 void ArrowOverlay(benchmark::State& state) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
@@ -119,10 +138,10 @@ void ArrowOverlay(benchmark::State& state) {
     if (view == nullptr)
         return;
     const LONG nCommand = view->m_nCommand;
-    view->m_nCommand = kCrossedCommand;
     view->m_bPartialPaint = 1;
     const CRect rcClient(0, 0, w, h);
     for (auto _ : state) {
+        view->m_nCommand = NextCommand(view->m_nCommand);
         CPaintDC dc(view);
         dc.SetStretchBltMode(HALFTONE);
         view->DrawArrowOverlay(&dc, rcClient);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Runs paint_bench (pinned to one processor, 3 repetitions) and prints the medians and the
-full paint's ratios to the faster peer and to the memset floor at every client size.
+"""Runs paint_bench (pinned to one processor, 3 repetitions) and prints the medians, the full
+paint's ratios to the faster peer and to the memset floor, and the arrow hint's cost beside the
+full paint at every client size, all from the same run, with the load average before and after.
 
-    bench/paint/paint_ratios.py BUILD_DIR/bench/paint/paint_bench [CPU]
+    bench/paint/paint_ratios.py BUILD_DIR/bench/paint/paint_bench [CPU] [REPETITIONS]
 """
 import json
 import subprocess
@@ -15,8 +16,10 @@ def main():
         sys.exit(__doc__)
     program = sys.argv[1]
     cpu = sys.argv[2] if len(sys.argv) > 2 else "2"
+    repetitions = sys.argv[3] if len(sys.argv) > 3 else "3"
+    load_before = open("/proc/loadavg").read().split()[:3]
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run(["taskset", "-c", cpu, program, "--benchmark_repetitions=3",
+        subprocess.run(["taskset", "-c", cpu, program, "--benchmark_repetitions=" + repetitions,
                         "--benchmark_report_aggregates_only=true",
                         "--benchmark_out=" + out.name, "--benchmark_out_format=json"],
                        check=True)
@@ -31,7 +34,9 @@ def main():
         if size not in sizes:
             sizes.append(size)
     print()
-    print("median real time, us (one processor, 3 repetitions)")
+    load_after = open("/proc/loadavg").read().split()[:3]
+    print("median real time, us (processor %s, %s repetitions; load %s before, %s after)"
+          % (cpu, repetitions, " ".join(load_before), " ".join(load_after)))
     names = []
     for (name, _) in medians:
         if name not in names:
@@ -41,21 +46,27 @@ def main():
         print("%-24s" % name + "".join("%12.1f" % medians.get((name, s), float("nan"))
                                         for s in sizes))
     print()
-    print("full paint against the faster peer and the memset floor")
-    print("%-12s%12s%12s%14s%14s" % ("size", "faster peer", "full/peer", "full/memset",
-                                     "goal"))
+    print("full paint (with its erase) against the faster peer and the memset floor;")
+    print("the arrow hint of a new command (alone, and the whole partial paint) against it")
+    print("%-12s%10s%11s%13s%12s%14s%8s" % ("size", "peer us", "full/peer", "full/memset",
+                                          "arrow/full", "partial+arrow", "goals"))
     for s in sizes:
         full = medians.get(("FullPaint", s))
         peers = [medians[(p, s)] for p in ("PixmanBilinear", "QtSmooth") if (p, s) in medians]
         floor = medians.get(("MemsetFloor", s))
-        if full is None or not peers or floor is None:
+        arrow = medians.get(("ArrowOverlay", s))
+        partial = medians.get(("PartialPaintWithArrows", s))
+        if full is None or not peers or floor is None or arrow is None or partial is None:
             continue
         peer = min(peers)
         goal = ""
-        if s in ("1920x1080", "3840x2160"):
-            goal = "met" if full <= peer / 2 and full <= 10 * floor else "MISSED"
-        print("%-12s%12.1f%12.2f%14.1f%14s" % (s, peer, full / peer, full / floor, goal))
-
+        if s == "1920x1080":
+            goal = "met" if (full <= 0.3 * peer and full <= 6 * floor and arrow <= 0.1 * full
+                             and partial <= 0.1 * full) else "MISSED"
+        elif s == "3840x2160":
+            goal = "met" if arrow <= 0.1 * full and partial <= 0.1 * full else "MISSED"
+        print("%-12s%10.1f%11.2f%13.1f%12.3f%14.3f%8s" % (s, peer, full / peer, full / floor,
+                                                        arrow / full, partial / full, goal))
 
 if __name__ == "__main__":
     main()

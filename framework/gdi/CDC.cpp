@@ -44,7 +44,21 @@ CDC::CDC(Surface& target)
       m_stockBrush(CBrush::StockTag{}, RGB(255, 255, 255)), m_pPen(&m_stockPen),
       m_pBrush(&m_stockBrush), m_hPalette(CPaletteObject::GetDefaultPalette()) {}
 
-CDC::~CDC() = default;
+CDC::~CDC() {
+    FinishErase();
+}
+
+void CDC::DeferErase(COLORREF crColor) {
+    m_bErasePending = true;
+    m_crErase = crColor;
+}
+
+void CDC::FinishErase() const {
+    if (!m_bErasePending)
+        return;
+    m_bErasePending = false;
+    m_surface->Fill(m_crErase);
+}
 
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
     if (!pPalette)
@@ -81,9 +95,22 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
         return 0;
     const DibStretcher::Rectangles rects{xDest, yDest, nDestWidth, nDestHeight,
                                          xSrc,  ySrc,  nSrcWidth,  nSrcHeight};
-    return SharedStretcher().Stretch(
-        *m_surface, rects, static_cast<const BYTE*>(lpBits), lpBitsInfo,
-        m_nStretchMode == HALFTONE ? DibStretcher::Filter::Smooth : DibStretcher::Filter::Nearest);
+    const BYTE* bits = static_cast<const BYTE*>(lpBits);
+    const DibStretcher::Filter filter =
+        m_nStretchMode == HALFTONE ? DibStretcher::Filter::Smooth : DibStretcher::Filter::Nearest;
+    DibStretcher& stretcher = SharedStretcher();
+    if (m_bErasePending) {
+        // Every pixel of a stretch is opaque: one that covers the surface leaves nothing of
+        // the erase to see.
+        const DibStretcher::Drawn drawn =
+            stretcher.Measure(*m_surface, rects, bits, lpBitsInfo, filter);
+        if (drawn.x == 0 && drawn.y == 0 && drawn.width == m_surface->Width() &&
+            drawn.height == m_surface->Height())
+            m_bErasePending = false;
+        else
+            FinishErase();
+    }
+    return stretcher.Stretch(*m_surface, rects, bits, lpBitsInfo, filter);
 }
 
 COLORREF CDC::SetTextColor(COLORREF crColor) {
@@ -107,6 +134,7 @@ int CDC::SetBkMode(int nBkMode) {
 }
 
 BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
+    FinishErase();
     if (!lpszString || nCount < 0)
         return FALSE;
     Surface& target = *m_surface;
@@ -191,20 +219,24 @@ CPoint CDC::MoveTo(int x, int y) {
 }
 
 BOOL CDC::LineTo(int x, int y) {
+    FinishErase();
     SharedLinePainter().DrawLine(*m_surface, m_ptCurrent, CPoint(x, y), m_nPenWidth, m_crPenColor);
     m_ptCurrent = CPoint(x, y);
     return TRUE;
 }
 
 BOOL CDC::FloodFill(int x, int y, COLORREF crColor) {
+    FinishErase();
     return SharedFloodFiller().Fill(*m_surface, x, y, crColor, m_crBrushColor) ? TRUE : FALSE;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
+    FinishErase();
     return m_surface->Contains(x, y) ? m_surface->GetPixel(x, y) : CLR_INVALID;
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) {
+    FinishErase();
     if (!m_surface->Contains(x, y))
         return CLR_INVALID;
     m_surface->SetPixel(x, y, crColor);

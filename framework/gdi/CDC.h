@@ -25,7 +25,11 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    Surface& GetSurface() const { return *m_surface; }
+    // The surface as it stands, an erase still owed to it done first.
+    Surface& GetSurface() const {
+        FinishErase();
+        return *m_surface;
+    }
 
     // ---- palettes ----
     // Selects a palette and returns the previous one. A null or empty palette is refused (null
@@ -94,8 +98,19 @@ public:
     COLORREF GetPixel(int x, int y) const;
     COLORREF SetPixel(int x, int y, COLORREF crColor);
 
+protected:
+    // Owes the surface an erase with crColor: done before the first drawing that does not
+    // cover the whole surface, skipped when the first drawing is a stretch that covers it all
+    // (a picture over the whole client hides the erase completely), done at the latest when the
+    // context ends. Any pixel read or written through the context sees the erase done.
+    void DeferErase(COLORREF crColor);
+    // Does an owed erase now.
+    void FinishErase() const;
+
 private:
     Surface* m_surface;
+    mutable bool m_bErasePending = false;
+    COLORREF m_crErase = RGB(255, 255, 255);
     CPen m_stockPen;
     CBrush m_stockBrush;
     CPen* m_pPen;

@@ -18,13 +18,15 @@
 
 namespace {
 
-__extension__ typedef __int128 Wide; // for products of two arbitrary 64-bit coordinates
-
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000u;
 constexpr int One = DibStretcher::WeightOne;
 constexpr int FirstPassRounding = 64 + 64 * 128; // rounds to 8.7 and adds the second's 64
-// Only the x86 paths stream their stores; other processors (the browser build) leave it unused.
-[[maybe_unused]] constexpr std::size_t StreamingBytes = std::size_t(16) << 20;
+// A blending sweep writes at most this many destination rows at once.
+constexpr int MaxSweepRows = 16;
+// Plans and converted rows kept for repeated calls: a paint's few distinct stretches.
+constexpr std::size_t MaxPlans = 4;
+constexpr std::size_t MaxConverted = 6;
+constexpr std::size_t MaxConvertedPixels = std::size_t(1) << 18;
 constexpr int GroupOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7}; // pixel -> slot, and slot -> pixel
 
 inline std::size_t Slot(int k) {
@@ -59,6 +61,8 @@ bool HasAvx2() {
 }
 
 #define RADOZU_AVX2 __attribute__((target("avx2")))
+
+constexpr std::size_t StreamingBytes = std::size_t(16) << 20;
 
 RADOZU_AVX2 inline __m256i LoadPairs(const std::int16_t* pairs, int a, int b) {
     return _mm256_inserti128_si256(
@@ -117,26 +121,31 @@ RADOZU_AVX2 void PackRowAvx2(const std::int16_t* row, std::uint32_t* out, int gr
     }
 }
 
-RADOZU_AVX2 void BlendRowsAvx2(const std::int16_t* row0, const std::int16_t* diff, int factor,
-                               std::uint32_t* out, int groups) {
-    const __m256i f = _mm256_set1_epi16(std::int16_t(factor));
-    for (int g = 0; g < groups; ++g, row0 += 32, diff += 32, out += 8) {
-        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 16));
-        const __m256i da = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(diff));
-        const __m256i db = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(diff + 16));
-        const __m256i a = _mm256_srai_epi16(_mm256_add_epi16(a0, _mm256_mulhrs_epi16(da, f)), 7);
-        const __m256i b = _mm256_srai_epi16(_mm256_add_epi16(b0, _mm256_mulhrs_epi16(db, f)), 7);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(a, b));
-    }
-}
-
-RADOZU_AVX2 void SubtractRowsAvx2(const std::int16_t* row1, const std::int16_t* row0,
-                                  std::int16_t* diff, int groups) {
-    for (int i = 0; i < groups * 2; ++i) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 16 * i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 16 * i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(diff + 16 * i), _mm256_sub_epi16(a, b));
+// Every destination row between the same two filtered source rows, in one sweep across: each
+// group of both rows is read once and their difference taken once, however many destination
+// rows lie between them. Row r is row0 + (row1 - row0) * factors[r] / 2^15, a rounding high
+// multiply, written to out[r].
+RADOZU_AVX2 void BlendPairAvx2(const std::int16_t* row0, const std::int16_t* row1,
+                               const std::int16_t* factors, std::uint32_t* const* out, int rows,
+                               int groups) {
+    __m256i f[MaxSweepRows];
+    for (int r = 0; r < rows; ++r)
+        f[r] = _mm256_set1_epi16(factors[r]);
+    for (int g = 0; g < groups; ++g) {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 32 * g));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 32 * g + 16));
+        const __m256i da = _mm256_sub_epi16(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 32 * g)), a0);
+        const __m256i db = _mm256_sub_epi16(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 32 * g + 16)), b0);
+        for (int r = 0; r < rows; ++r) {
+            const __m256i a =
+                _mm256_srai_epi16(_mm256_add_epi16(a0, _mm256_mulhrs_epi16(da, f[r])), 7);
+            const __m256i b =
+                _mm256_srai_epi16(_mm256_add_epi16(b0, _mm256_mulhrs_epi16(db, f[r])), 7);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r] + 8 * g),
+                                _mm256_packus_epi16(a, b));
+        }
     }
 }
 
@@ -174,16 +183,17 @@ void PackGroupScalar(const std::int16_t* row, std::uint32_t* out, int count) {
     }
 }
 
-// r0 + (r1 - r0) * w1 / One with factor = 2 * w1, as a rounding high multiply.
-void BlendGroupScalar(const std::int16_t* row0, const std::int16_t* diff, int factor,
+// r0 + (r1 - r0) * w1 / One with factor = 2 * w1, as a rounding high multiply: the scalar twin of
+// one row of BlendPairAvx2.
+void BlendGroupScalar(const std::int16_t* row0, const std::int16_t* row1, int factor,
                       std::uint32_t* out, int count) {
     for (int k = 0; k < count; ++k) {
         const std::size_t at = std::size_t(4 * GroupOrder[k]);
         int v[3];
-        for (int c = 0; c < 3; ++c)
-            v[c] = (row0[at + std::size_t(c)] +
-                    ((diff[at + std::size_t(c)] * factor + 0x4000) >> 15)) >>
-                   7;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int diff = std::int16_t(row1[at + c] - row0[at + c]);
+            v[c] = (row0[at + c] + ((diff * factor + 0x4000) >> 15)) >> 7;
+        }
         out[k] = PackChannels(v[0], v[1], v[2]);
     }
 }
@@ -205,11 +215,13 @@ bool DibStretcher::BuildAxis(Axis& axis, std::int64_t d0, std::int64_t D, std::i
     const std::int64_t b = std::min<std::int64_t>(s0 + S, N);
     if (a >= b)
         return false;
-    // Destination pixel k is drawn when a <= s0 + (2k + 1) * S / (2D) < b.
-    Wide kLo = CeilDiv<Wide>(Wide(2) * (a - s0) * D - S, Wide(2) * S);
-    Wide kHi = CeilDiv<Wide>(Wide(2) * (b - s0) * D - S, Wide(2) * S);
-    kLo = std::max({kLo, Wide(0), Wide(-d0)});
-    kHi = std::min({kHi, Wide(D), Wide(T - d0)});
+    // Destination pixel k is drawn when a <= s0 + (2k + 1) * S / (2D) < b. The valid source
+    // pixels lie within the rectangle, 0 <= a - s0 < b - s0 <= S, and S and D are below 2^31,
+    // so 2 * (b - s0) * D stays below 2^63.
+    std::int64_t kLo = CeilDiv<std::int64_t>(2 * (a - s0) * D - S, 2 * S);
+    std::int64_t kHi = CeilDiv<std::int64_t>(2 * (b - s0) * D - S, 2 * S);
+    kLo = std::max({kLo, std::int64_t(0), -d0});
+    kHi = std::min({kHi, D, T - d0});
     if (kLo >= kHi)
         return false;
     const int count = int(kHi - kLo);
@@ -226,12 +238,12 @@ bool DibStretcher::BuildAxis(Axis& axis, std::int64_t d0, std::int64_t D, std::i
     axis.tapCount.resize(std::size_t(count));
     axis.weights.assign(std::size_t(count) * std::size_t(maxTaps), 0);
 
-    // From here on every product fits 64 bits: k < D < 2^31, S < 2^31, and a valid source
-    // pixel lies less than S from s0.
+    // Every product below fits 64 bits for the same reason: k < D < 2^31, S < 2^31, and a valid
+    // source pixel lies less than S from s0.
     const std::int64_t aRel = a - s0; // the valid source pixels, relative to the rectangle
     const std::int64_t bRel = b - s0;
     for (int i = 0; i < count; ++i) {
-        const std::int64_t k = std::int64_t(kLo) + i;
+        const std::int64_t k = kLo + i;
         std::int32_t* w = &axis.weights[std::size_t(i) * std::size_t(maxTaps)];
         if (filter == Filter::Nearest || S == D) {
             axis.tapFirst[std::size_t(i)] =
@@ -307,122 +319,240 @@ void DibStretcher::KeepUsedTaps(Axis& axis) {
     axis.maxTaps = used;
 }
 
+const DibStretcher::Plan* DibStretcher::GetPlan(const Surface& target, const Rectangles& r,
+                                                const BITMAPINFO* info, Filter filter) {
+    const int width = GetDibWidth(info);
+    const int height = GetDibHeight(info);
+    for (std::size_t i = 0; i < m_plans.size(); ++i) {
+        const Plan& p = m_plans[i];
+        if (p.rects == r && p.nDibWidth == width && p.nDibHeight == height &&
+            p.nSurfaceWidth == target.Width() && p.nSurfaceHeight == target.Height() &&
+            p.filter == filter) {
+            std::rotate(m_plans.begin(), m_plans.begin() + std::ptrdiff_t(i),
+                        m_plans.begin() + std::ptrdiff_t(i) + 1);
+            return m_plans.front().bDrawable ? &m_plans.front() : nullptr;
+        }
+    }
+    // A new plan takes the place of the least recently used one, and its buffers.
+    if (m_plans.size() < MaxPlans)
+        m_plans.emplace_back();
+    std::rotate(m_plans.begin(), m_plans.end() - 1, m_plans.end());
+    Plan& p = m_plans.front();
+    p.rects = r;
+    p.nDibWidth = width;
+    p.nDibHeight = height;
+    p.nSurfaceWidth = target.Width();
+    p.nSurfaceHeight = target.Height();
+    p.filter = filter;
+    // Source rows count from the bottom; the axis works top-down like the surface.
+    const std::int64_t srcTop = std::int64_t(height) - r.ySrc - r.nSrcHeight;
+    p.bDrawable =
+        BuildAxis(p.x, r.xDest, r.nDestWidth, r.xSrc, r.nSrcWidth, width, target.Width(), filter) &&
+        BuildAxis(p.y, r.yDest, r.nDestHeight, srcTop, r.nSrcHeight, height, target.Height(),
+                  filter);
+    if (p.bDrawable && (p.x.maxTaps > 1 || p.y.maxTaps > 1))
+        PrepareColumns(p);
+    return p.bDrawable ? &p : nullptr;
+}
+
+DibStretcher::Drawn DibStretcher::Measure(const Surface& target, const Rectangles& r,
+                                          const BYTE* bits, const BITMAPINFO* info, Filter filter) {
+    if (!bits || !IsDrawableDib(info) || r.nDestWidth <= 0 || r.nDestHeight <= 0 ||
+        r.nSrcWidth <= 0 || r.nSrcHeight <= 0)
+        return {};
+    const Plan* plan = GetPlan(target, r, info, filter);
+    if (plan == nullptr)
+        return {};
+    return {plan->x.first, plan->y.first, plan->x.count, plan->y.count};
+}
+
 int DibStretcher::Stretch(Surface& target, const Rectangles& r, const BYTE* bits,
                           const BITMAPINFO* info, Filter filter) {
     if (!bits || !IsDrawableDib(info) || r.nDestWidth <= 0 || r.nDestHeight <= 0 ||
         r.nSrcWidth <= 0 || r.nSrcHeight <= 0)
         return 0;
-    const int width = GetDibWidth(info);
-    const int height = GetDibHeight(info);
-    // Source rows count from the bottom; the axis works top-down like the surface.
-    const std::int64_t srcTop = std::int64_t(height) - r.ySrc - r.nSrcHeight;
-    if (!BuildAxis(m_x, r.xDest, r.nDestWidth, r.xSrc, r.nSrcWidth, width, target.Width(),
-                   filter) ||
-        !BuildAxis(m_y, r.yDest, r.nDestHeight, srcTop, r.nSrcHeight, height, target.Height(),
-                   filter))
+    const Plan* plan = GetPlan(target, r, info, filter);
+    if (plan == nullptr)
         return 0;
 
     const BYTE* table = GetDibColorTable(info);
     const int colors = GetDibColorCount(info);
     for (int i = 0; i < 256; ++i) {
         const BYTE* e = table + 4 * i;
-        m_lut[i] = i < colors ? OpaqueAlpha | (std::uint32_t(e[2]) << 16) |
-                                    (std::uint32_t(e[1]) << 8) | std::uint32_t(e[0])
-                              : OpaqueAlpha;
+        m_lut[std::size_t(i)] = i < colors ? OpaqueAlpha | (std::uint32_t(e[2]) << 16) |
+                                                 (std::uint32_t(e[1]) << 8) | std::uint32_t(e[0])
+                                           : OpaqueAlpha;
     }
 
+    const int height = GetDibHeight(info);
     const std::size_t stride = GetDibStride8(info);
-    if (m_x.maxTaps == 1 && m_y.maxTaps == 1)
-        DrawNearest(target, bits, stride, height);
+    if (plan->x.maxTaps == 1 && plan->y.maxTaps == 1)
+        DrawNearest(*plan, target, bits, stride, height);
     else
-        DrawSmooth(target, bits, stride, height);
-    return m_y.count;
+        DrawSmooth(*plan, target, bits, stride, height);
+    return plan->y.count;
 }
 
-void DibStretcher::DrawNearest(Surface& target, const BYTE* bits, std::size_t stride, int height) {
-    const int* columns = m_x.tapFirst.data();
+void DibStretcher::DrawNearest(const Plan& plan, Surface& target, const BYTE* bits,
+                               std::size_t stride, int height) {
+    const Axis& x = plan.x;
+    const Axis& y = plan.y;
+    const int* columns = x.tapFirst.data();
     // Columns taken one for one (the picture at its own width) need no column table.
-    const bool oneToOne = columns[m_x.count - 1] - columns[0] == m_x.count - 1;
+    if (columns[x.count - 1] - columns[0] == x.count - 1) {
+        CopyOneToOne(plan, target, bits, stride, height);
+        return;
+    }
     int previous = -1;
-    for (int ky = 0; ky < m_y.count; ++ky) {
-        std::uint32_t* out = target.Row(m_y.first + ky) + m_x.first;
-        const int row = m_y.tapFirst[std::size_t(ky)];
+    for (int ky = 0; ky < y.count; ++ky) {
+        std::uint32_t* out = target.Row(y.first + ky) + x.first;
+        const int row = y.tapFirst[std::size_t(ky)];
         if (row == previous) {
-            std::memcpy(out, out - target.Width(), std::size_t(m_x.count) * sizeof *out);
+            std::memcpy(out, out - target.Width(), std::size_t(x.count) * sizeof *out);
             continue;
         }
         previous = row;
         const BYTE* src = bits + std::size_t(height - 1 - row) * stride;
-        if (oneToOne) {
-            src += columns[0];
-            for (int kx = 0; kx < m_x.count; ++kx)
-                out[kx] = m_lut[src[kx]];
-        } else {
-            for (int kx = 0; kx < m_x.count; ++kx)
-                out[kx] = m_lut[src[columns[kx]]];
-        }
+        for (int kx = 0; kx < x.count; ++kx)
+            out[kx] = m_lut[src[columns[kx]]];
     }
 }
 
-void DibStretcher::PrepareColumns() {
-    const int count = m_x.count;
-    m_nPaddedCount = (count + 7) & ~7;
-    m_nRgbFirst = m_x.tapFirst.front();
-    m_nRgbCount = m_x.tapFirst.back() + m_x.tapCount.back() - m_nRgbFirst;
-    // One spare pixel for the right neighbour of the last column, and room for a whole window.
-    m_rgbRow.resize(std::size_t(m_nRgbCount) + 8);
-    m_bTwoTapColumns = m_x.maxTaps <= 2;
-    if (!m_bTwoTapColumns)
+void DibStretcher::CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits,
+                                std::size_t stride, int height) {
+    const Axis& x = plan.x;
+    const Axis& y = plan.y;
+    const int column = x.tapFirst.front();
+    const int width = x.count;
+    const int rowFirst = y.tapFirst.front();
+    const int rowCount = y.tapFirst.back() - rowFirst + 1;
+    auto sourceRow = [&](int row) {
+        return bits + std::size_t(height - 1 - row) * stride + std::size_t(column);
+    };
+
+    // The kept rows that hold this copy's rows and columns in the same colours, if any.
+    ConvertedRows* kept = nullptr;
+    for (std::size_t i = 0; i < m_converted.size(); ++i) {
+        const ConvertedRows& c = m_converted[i];
+        if (c.bits == bits && c.stride == stride && c.column <= column &&
+            column + width <= c.column + c.width && c.row <= rowFirst &&
+            rowFirst + rowCount <= c.row + c.height && c.lut == m_lut) {
+            std::rotate(m_converted.begin(), m_converted.begin() + std::ptrdiff_t(i),
+                        m_converted.begin() + std::ptrdiff_t(i) + 1);
+            kept = &m_converted.front();
+            break;
+        }
+    }
+    if (kept == nullptr && std::size_t(width) * std::size_t(rowCount) <= MaxConvertedPixels) {
+        if (m_converted.size() < MaxConverted)
+            m_converted.emplace_back();
+        std::rotate(m_converted.begin(), m_converted.end() - 1, m_converted.end());
+        kept = &m_converted.front();
+        kept->bits = bits;
+        kept->stride = stride;
+        kept->column = column;
+        kept->width = width;
+        kept->row = rowFirst;
+        kept->height = rowCount;
+        kept->lut = m_lut;
+        kept->source.resize(std::size_t(width) * std::size_t(rowCount));
+        kept->pixels.resize(std::size_t(width) * std::size_t(rowCount));
+        for (int j = 0; j < rowCount; ++j) {
+            const BYTE* src = sourceRow(rowFirst + j);
+            BYTE* copy = &kept->source[std::size_t(j) * std::size_t(width)];
+            std::uint32_t* pixels = &kept->pixels[std::size_t(j) * std::size_t(width)];
+            std::memcpy(copy, src, std::size_t(width));
+            for (int k = 0; k < width; ++k)
+                pixels[k] = m_lut[src[k]];
+        }
+    }
+
+    int previous = -1;
+    for (int ky = 0; ky < y.count; ++ky) {
+        std::uint32_t* out = target.Row(y.first + ky) + x.first;
+        const int row = y.tapFirst[std::size_t(ky)];
+        if (row == previous) {
+            std::memcpy(out, out - target.Width(), std::size_t(width) * sizeof *out);
+            continue;
+        }
+        previous = row;
+        const BYTE* src = sourceRow(row);
+        if (kept == nullptr) {
+            for (int k = 0; k < width; ++k)
+                out[k] = m_lut[src[k]];
+            continue;
+        }
+        // The kept row stands only while the bytes it came from are still the same.
+        const std::size_t at = std::size_t(row - kept->row) * std::size_t(kept->width) +
+                               std::size_t(column - kept->column);
+        BYTE* copy = &kept->source[at];
+        std::uint32_t* pixels = &kept->pixels[at];
+        if (std::memcmp(copy, src, std::size_t(width)) != 0) {
+            std::memcpy(copy, src, std::size_t(width));
+            for (int k = 0; k < width; ++k)
+                pixels[k] = m_lut[src[k]];
+        }
+        std::memcpy(out, pixels, std::size_t(width) * sizeof *out);
+    }
+}
+
+void DibStretcher::PrepareColumns(Plan& p) {
+    const Axis& x = p.x;
+    const int count = x.count;
+    p.nPaddedCount = (count + 7) & ~7;
+    p.nRgbFirst = x.tapFirst.front();
+    p.nRgbCount = x.tapFirst.back() + x.tapCount.back() - p.nRgbFirst;
+    p.bTwoTapColumns = x.maxTaps <= 2;
+    if (!p.bTwoTapColumns)
         return;
     // Columns past the last one repeat it, so whole groups can be filtered.
-    m_pairs.resize(std::size_t(m_nRgbCount) * 8);
-    m_pairIndex.resize(std::size_t(m_nPaddedCount));
-    m_pairWeights.resize(std::size_t(m_nPaddedCount) * 4);
-    for (int k = 0; k < m_nPaddedCount; ++k) {
+    p.pairIndex.resize(std::size_t(p.nPaddedCount));
+    p.pairWeights.resize(std::size_t(p.nPaddedCount) * 4);
+    for (int k = 0; k < p.nPaddedCount; ++k) {
         const std::size_t column = std::size_t(std::min(k, count - 1));
-        const std::int32_t* w = &m_x.weights[column * std::size_t(m_x.maxTaps)];
-        const std::int32_t w1 = m_x.maxTaps == 2 ? w[1] : 0;
+        const std::int32_t* w = &x.weights[column * std::size_t(x.maxTaps)];
+        const std::int32_t w1 = x.maxTaps == 2 ? w[1] : 0;
         const std::int32_t packed = (w[0] & 0xFFFF) | (w1 << 16);
-        m_pairIndex[std::size_t(k)] = m_x.tapFirst[column] - m_nRgbFirst;
+        p.pairIndex[std::size_t(k)] = x.tapFirst[column] - p.nRgbFirst;
         // Weights in the order the AVX2 loop reads them: per group, pixels 0 4 1 5 2 6 3 7,
         // four copies each (one per channel pair).
         static constexpr int ReadOrder[8] = {0, 2, 4, 6, 1, 3, 5, 7}; // pixel -> position
         const std::size_t at = std::size_t((k & ~7) + ReadOrder[k & 7]) * 4;
-        for (int c = 0; c < 4; ++c)
-            m_pairWeights[at + std::size_t(c)] = packed;
+        for (std::size_t c = 0; c < 4; ++c)
+            p.pairWeights[at + c] = packed;
     }
     // Window offsets: per group, each column's pair relative to the group's first.
-    const int groups = m_nPaddedCount / 8;
-    m_groupBase.resize(std::size_t(groups));
-    m_windowIndex.resize(std::size_t(m_nPaddedCount));
-    m_bWindowed = true;
+    const int groups = p.nPaddedCount / 8;
+    p.groupBase.resize(std::size_t(groups));
+    p.windowIndex.resize(std::size_t(p.nPaddedCount));
+    p.bWindowed = true;
     for (int g = 0; g < groups; ++g) {
-        const int base = m_pairIndex[std::size_t(8 * g)];
-        m_groupBase[std::size_t(g)] = base;
+        const int base = p.pairIndex[std::size_t(8 * g)];
+        p.groupBase[std::size_t(g)] = base;
         for (int j = 0; j < 8; ++j) {
-            const int offset = m_pairIndex[std::size_t(8 * g + j)] - base;
-            m_windowIndex[std::size_t(8 * g + j)] = offset;
+            const int offset = p.pairIndex[std::size_t(8 * g + j)] - base;
+            p.windowIndex[std::size_t(8 * g + j)] = offset;
             if (offset > 6)
-                m_bWindowed = false;
+                p.bWindowed = false;
         }
     }
 }
 
-void DibStretcher::FilterRow(const BYTE* sourceRow, std::int16_t* out) {
+void DibStretcher::FilterRow(const Plan& p, const BYTE* sourceRow, std::int16_t* out) {
     // The source pixels this row's taps use, in colours, with the last one repeated so that a
     // two-tap column at the right edge can read its (zero-weighted) right neighbour.
-    const BYTE* src = sourceRow + m_nRgbFirst;
+    const BYTE* src = sourceRow + p.nRgbFirst;
     std::uint32_t* rgb = m_rgbRow.data();
-    const int rgbCount = m_nRgbCount;
+    const int rgbCount = p.nRgbCount;
     for (int j = 0; j < rgbCount; ++j)
         rgb[j] = m_lut[src[j]];
     std::fill(rgb + rgbCount, rgb + rgbCount + 8, rgb[rgbCount - 1]);
 
-    if (m_bTwoTapColumns) {
+    if (p.bTwoTapColumns) {
 #if defined(RADOZU_X86_SIMD)
-        if (HasAvx2() && m_bWindowed) {
-            FilterWindowsAvx2(rgb, m_groupBase.data(), m_windowIndex.data(), m_pairWeights.data(),
-                              out, m_nPaddedCount / 8);
+        if (HasAvx2() && p.bWindowed) {
+            FilterWindowsAvx2(rgb, p.groupBase.data(), p.windowIndex.data(), p.pairWeights.data(),
+                              out, p.nPaddedCount / 8);
             return;
         }
         if (HasAvx2()) {
@@ -436,77 +566,122 @@ void DibStretcher::FilterRow(const BYTE* sourceRow, std::int16_t* out) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * j),
                                  _mm_unpacklo_epi8(y, zero));
             }
-            FilterPairsAvx2(pairs, m_pairIndex.data(), m_pairWeights.data(), out,
-                            m_nPaddedCount / 8);
+            FilterPairsAvx2(pairs, p.pairIndex.data(), p.pairWeights.data(), out,
+                            p.nPaddedCount / 8);
             return;
         }
 #endif
         static constexpr int ReadOrder[8] = {0, 2, 4, 6, 1, 3, 5, 7};
-        for (int k = 0; k < m_nPaddedCount; ++k)
-            FilterPairScalar(rgb + m_pairIndex[std::size_t(k)],
-                             m_pairWeights[std::size_t((k & ~7) + ReadOrder[k & 7]) * 4],
+        for (int k = 0; k < p.nPaddedCount; ++k)
+            FilterPairScalar(rgb + p.pairIndex[std::size_t(k)],
+                             p.pairWeights[std::size_t((k & ~7) + ReadOrder[k & 7]) * 4],
                              out + 4 * Slot(k));
         return;
     }
 
-    const int taps = m_x.maxTaps;
-    for (int k = 0; k < m_nPaddedCount; ++k) {
-        const std::size_t column = std::size_t(std::min(k, m_x.count - 1));
-        const std::uint32_t* p = rgb + (m_x.tapFirst[column] - m_nRgbFirst);
-        const std::int32_t* w = &m_x.weights[column * std::size_t(taps)];
+    const Axis& x = p.x;
+    const int taps = x.maxTaps;
+    for (int k = 0; k < p.nPaddedCount; ++k) {
+        const std::size_t column = std::size_t(std::min(k, x.count - 1));
+        const std::uint32_t* px = rgb + (x.tapFirst[column] - p.nRgbFirst);
+        const std::int32_t* w = &x.weights[column * std::size_t(taps)];
         int sum[4] = {0, 0, 0, 0};
-        for (int t = 0; t < m_x.tapCount[column]; ++t)
+        for (int t = 0; t < x.tapCount[column]; ++t)
             for (int c = 0; c < 4; ++c)
-                sum[c] += Channel(p[t], c) * w[t];
+                sum[c] += Channel(px[t], c) * w[t];
         std::int16_t* o = out + 4 * Slot(k);
-        for (int c = 0; c < 4; ++c)
+        for (std::size_t c = 0; c < 4; ++c)
             o[c] = std::int16_t((sum[c] + FirstPassRounding) >> 7);
     }
 }
 
-const std::int16_t* DibStretcher::GetFilteredRow(int row, const BYTE* bits, std::size_t stride,
-                                                 int height) {
+const std::int16_t* DibStretcher::GetFilteredRow(const Plan& p, int row, const BYTE* bits,
+                                                 std::size_t stride, int height) {
     const std::size_t ring = m_rowTags.size();
     const std::size_t slot = std::size_t(row) % ring;
-    std::int16_t* data = m_rows.data() + slot * std::size_t(m_nPaddedCount) * 4;
+    std::int16_t* data = m_rows.data() + slot * std::size_t(p.nPaddedCount) * 4;
     if (m_rowTags[slot] != row) {
-        FilterRow(bits + std::size_t(height - 1 - row) * stride, data);
+        FilterRow(p, bits + std::size_t(height - 1 - row) * stride, data);
         m_rowTags[slot] = row;
     }
     return data;
 }
 
-void DibStretcher::DrawSmooth(Surface& target, const BYTE* bits, std::size_t stride, int height) {
-    PrepareColumns();
-    const int count = m_x.count;
-    const int groups = m_nPaddedCount / 8;
-    const std::size_t rowLength = std::size_t(m_nPaddedCount) * 4;
-    const int ring = m_y.maxTaps;
+void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, std::size_t stride,
+                              int height) {
+    const Axis& y = p.y;
+    const int count = p.x.count;
+    const int padded = p.nPaddedCount;
+    const int groups = padded / 8;
+    const std::size_t rowLength = std::size_t(padded) * 4;
+    const int ring = y.maxTaps;
+    // One spare pixel for the right neighbour of the last column, and room for a whole window.
+    m_rgbRow.resize(std::size_t(p.nRgbCount) + 8);
+    if (p.bTwoTapColumns)
+        m_pairs.resize(std::size_t(p.nRgbCount) * 8);
     m_rows.resize(std::size_t(ring) * rowLength);
     m_rowTags.assign(std::size_t(ring), -1);
     m_rowList.resize(std::size_t(ring));
-    m_diff.resize(rowLength);
-    m_nDiffRow = -1;
+    m_outRows.resize(MaxSweepRows);
+    m_factors.resize(MaxSweepRows);
 #if defined(RADOZU_X86_SIMD)
     const bool avx2 = HasAvx2();
+    // Pictures larger than the caches are built a few rows at a time in a buffer and streamed
+    // out.
+    const bool stream = avx2 && std::size_t(count) * std::size_t(y.count) * 4 >= StreamingBytes;
+#else
+    const bool stream = false;
 #endif
+    if (stream)
+        m_lines.resize(std::size_t(padded) * MaxSweepRows);
     const int fullGroups = count / 8;
     const int tail = count % 8;
-    // Pictures larger than the caches are built row by row in a buffer and streamed out.
-    bool stream = false;
-#if defined(RADOZU_X86_SIMD)
-    stream = avx2 && std::size_t(count) * std::size_t(m_y.count) * 4 >= StreamingBytes;
-#endif
-    m_line.resize(std::size_t(m_nPaddedCount));
+    auto destination = [&](int ky) { return target.Row(y.first + ky) + p.x.first; };
 
-    for (int ky = 0; ky < m_y.count; ++ky) {
-        std::uint32_t* const destination = target.Row(m_y.first + ky) + m_x.first;
-        std::uint32_t* out = stream ? m_line.data() : destination;
-        const int first = m_y.tapFirst[std::size_t(ky)];
-        const int taps = m_y.tapCount[std::size_t(ky)];
-        const std::int32_t* w = &m_y.weights[std::size_t(ky) * std::size_t(ring)];
+    for (int ky = 0; ky < y.count;) {
+        const int first = y.tapFirst[std::size_t(ky)];
+        const int taps = y.tapCount[std::size_t(ky)];
+        const std::int32_t* w = &y.weights[std::size_t(ky) * std::size_t(ring)];
+        if (taps == 2) {
+            // The run of destination rows between the same two source rows.
+            int end = ky + 1;
+            while (end < y.count && end - ky < MaxSweepRows && y.tapCount[std::size_t(end)] == 2 &&
+                   y.tapFirst[std::size_t(end)] == first)
+                ++end;
+            const int rows = end - ky;
+            const std::int16_t* row0 = GetFilteredRow(p, first, bits, stride, height);
+            const std::int16_t* row1 = GetFilteredRow(p, first + 1, bits, stride, height);
+            for (int r = 0; r < rows; ++r) {
+                m_outRows[std::size_t(r)] =
+                    stream ? m_lines.data() + std::size_t(r) * std::size_t(padded)
+                           : destination(ky + r);
+                m_factors[std::size_t(r)] =
+                    std::int16_t(2 * y.weights[std::size_t(ky + r) * std::size_t(ring) + 1]);
+            }
+            int g = 0;
+#if defined(RADOZU_X86_SIMD)
+            if (avx2) {
+                BlendPairAvx2(row0, row1, m_factors.data(), m_outRows.data(), rows, fullGroups);
+                g = fullGroups;
+            }
+#endif
+            for (int r = 0; r < rows; ++r)
+                for (int gr = g; gr < groups; ++gr)
+                    BlendGroupScalar(row0 + 32 * gr, row1 + 32 * gr, m_factors[std::size_t(r)],
+                                     m_outRows[std::size_t(r)] + 8 * gr,
+                                     gr < fullGroups ? 8 : tail);
+#if defined(RADOZU_X86_SIMD)
+            if (stream)
+                for (int r = 0; r < rows; ++r)
+                    StreamRowAvx2(destination(ky + r), m_outRows[std::size_t(r)], count);
+#endif
+            ky = end;
+            continue;
+        }
+
+        std::uint32_t* out = stream ? m_lines.data() : destination(ky);
         if (taps == 1) {
-            const std::int16_t* row = GetFilteredRow(first, bits, stride, height);
+            const std::int16_t* row = GetFilteredRow(p, first, bits, stride, height);
             int g = 0;
 #if defined(RADOZU_X86_SIMD)
             if (avx2) {
@@ -516,50 +691,25 @@ void DibStretcher::DrawSmooth(Surface& target, const BYTE* bits, std::size_t str
 #endif
             for (; g < groups; ++g)
                 PackGroupScalar(row + 32 * g, out + 8 * g, g < fullGroups ? 8 : tail);
-        } else if (taps == 2) {
-            const std::int16_t* row0 = GetFilteredRow(first, bits, stride, height);
-            if (m_nDiffRow != first) {
-                const std::int16_t* row1 = GetFilteredRow(first + 1, bits, stride, height);
-                std::size_t i = 0;
-#if defined(RADOZU_X86_SIMD)
-                if (avx2) {
-                    SubtractRowsAvx2(row1, row0, m_diff.data(), groups);
-                    i = rowLength;
-                }
-#endif
-                for (; i < rowLength; ++i)
-                    m_diff[i] = std::int16_t(row1[i] - row0[i]);
-                m_nDiffRow = first;
-            }
-            const int factor = 2 * w[1];
-            int g = 0;
-#if defined(RADOZU_X86_SIMD)
-            if (avx2) {
-                BlendRowsAvx2(row0, m_diff.data(), factor, out, fullGroups);
-                g = fullGroups;
-            }
-#endif
-            for (; g < groups; ++g)
-                BlendGroupScalar(row0 + 32 * g, m_diff.data() + 32 * g, factor, out + 8 * g,
-                                 g < fullGroups ? 8 : tail);
         } else {
             const std::int16_t** list = m_rowList.data();
             for (int t = 0; t < taps; ++t)
-                list[t] = GetFilteredRow(first + t, bits, stride, height);
+                list[t] = GetFilteredRow(p, first + t, bits, stride, height);
             for (int k = 0; k < count; ++k) {
                 const std::size_t at = 4 * Slot(k);
                 int sum[3] = {0, 0, 0};
                 for (int t = 0; t < taps; ++t)
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += list[t][at + std::size_t(c)] * w[t];
+                    for (std::size_t c = 0; c < 3; ++c)
+                        sum[c] += list[t][at + c] * w[t];
                 // The rows carry the rounding already: 64 * One is half of 2^21.
                 out[k] = PackChannels(sum[0] >> 21, sum[1] >> 21, sum[2] >> 21);
             }
         }
 #if defined(RADOZU_X86_SIMD)
         if (stream)
-            StreamRowAvx2(destination, out, count);
+            StreamRowAvx2(destination(ky), out, count);
 #endif
+        ++ky;
     }
 #if defined(RADOZU_X86_SIMD)
     if (stream)

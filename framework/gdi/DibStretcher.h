@@ -12,14 +12,20 @@
 // outside the source rectangle, so a frame of a sprite sheet never bleeds into its neighbour.
 //
 // The smooth filter is separable: each source row the destination needs is filtered across
-// once (its colours looked up once), kept in a small ring, and destination rows blend the rows
-// of the ring. The inner loops use AVX2 where the processor has it; a scalar twin computes the
-// same integers everywhere else.
+// once (its colours looked up once), kept in a small ring, and every destination row that lies
+// between the same two source rows is blended from them in one sweep. The inner loops use AVX2
+// where the processor has it; a scalar twin computes the same integers everywhere else.
+//
+// What depends only on the rectangles (the per-axis taps and weights, the column tables) is
+// kept for the last few distinct calls, so a paint that repeats its stretches rebuilds none.
+// A copy at the bitmap's own size keeps its colour-converted rows too, with the bytes they came
+// from: a later copy of the same rows, checked byte for byte, is a plain copy of 32-bit pixels.
 
 #include "framework/Types.h"
 #include "framework/gdi/Dib.h"
 #include "framework/gdi/Surface.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,12 +42,26 @@ public:
         int ySrc = 0; // counted from the bottom row of the bitmap
         int nSrcWidth = 0;
         int nSrcHeight = 0;
+        bool operator==(const Rectangles&) const = default;
+    };
+
+    // The part of the surface a stretch writes: every pixel of it, and nothing else.
+    struct Drawn {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
     };
 
     // Draws; returns the number of destination rows written (0 when nothing was drawn, also for
     // a header this class does not draw, see IsDrawableDib).
     int Stretch(Surface& target, const Rectangles& rects, const BYTE* bits, const BITMAPINFO* info,
                 Filter filter);
+
+    // The pixels Stretch with the same arguments would write, without drawing (all zero when
+    // it would draw nothing).
+    Drawn Measure(const Surface& target, const Rectangles& rects, const BYTE* bits,
+                  const BITMAPINFO* info, Filter filter);
 
     // Test seam: false makes every stretch take the scalar loops, to compare them with the
     // SIMD ones.
@@ -61,36 +81,74 @@ private:
         std::vector<std::int32_t> weights; // per drawn pixel: maxTaps weights
     };
 
+    // Everything a stretch derives from its rectangles and sizes alone.
+    struct Plan {
+        // What the plan was built for.
+        Rectangles rects;
+        int nDibWidth = 0;
+        int nDibHeight = 0;
+        int nSurfaceWidth = 0;
+        int nSurfaceHeight = 0;
+        Filter filter = Filter::Nearest;
+        bool bDrawable = false; // false: the stretch draws nothing
+
+        Axis x;
+        Axis y;
+        // The smooth filter's column tables.
+        bool bTwoTapColumns = false;
+        int nPaddedCount = 0;                  // x.count rounded up to whole groups of 8
+        std::vector<int> pairIndex;            // per padded column: its pair in m_pairs
+        bool bWindowed = false;                // every group's pairs lie in 8 source pixels
+        std::vector<int> groupBase;            // per group: its first column's pair
+        std::vector<int> windowIndex;          // per padded column: pair minus its group's base
+        std::vector<std::int32_t> pairWeights; // per padded column, in group order: w0 | w1 << 16
+        int nRgbFirst = 0;                     // source column of m_rgbRow[0]
+        int nRgbCount = 0;
+    };
+
+    // Colour-converted rows of a copy at the bitmap's own size, with the bytes they came from.
+    struct ConvertedRows {
+        const BYTE* bits = nullptr;
+        std::size_t stride = 0;
+        int column = 0; // first source column
+        int width = 0;
+        int row = 0; // first source row, counted from the top
+        int height = 0;
+        std::array<std::uint32_t, 256> lut{};
+        std::vector<BYTE> source;
+        std::vector<std::uint32_t> pixels;
+    };
+
     static bool BuildAxis(Axis& axis, std::int64_t destOrigin, std::int64_t destLength,
                           std::int64_t srcOrigin, std::int64_t srcLength, std::int64_t extent,
                           std::int64_t surfaceExtent, Filter filter);
     static void KeepUsedTaps(Axis& axis);
+    static void PrepareColumns(Plan& plan);
 
-    void DrawNearest(Surface& target, const BYTE* bits, std::size_t stride, int height);
-    void DrawSmooth(Surface& target, const BYTE* bits, std::size_t stride, int height);
-    void PrepareColumns();
+    // The plan of a call, from the kept ones or built (null when the header is not drawable).
+    const Plan* GetPlan(const Surface& target, const Rectangles& rects, const BITMAPINFO* info,
+                        Filter filter);
+    void DrawNearest(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
+                     int height);
+    // Copies source rows at their own width, through the converted rows when they still match.
+    void CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
+                      int height);
+    void DrawSmooth(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
+                    int height);
     // Filters one source row across into a row of the intermediate format.
-    void FilterRow(const BYTE* sourceRow, std::int16_t* out);
-    const std::int16_t* GetFilteredRow(int row, const BYTE* bits, std::size_t stride, int height);
+    void FilterRow(const Plan& plan, const BYTE* sourceRow, std::int16_t* out);
+    const std::int16_t* GetFilteredRow(const Plan& plan, int row, const BYTE* bits,
+                                       std::size_t stride, int height);
 
-    std::uint32_t m_lut[256] = {};
-    Axis m_x;
-    Axis m_y;
-    bool m_bTwoTapColumns = false;
-    int m_nPaddedCount = 0;                     // m_x.count rounded up to whole groups of 8
-    std::vector<int> m_pairIndex;               // per padded column: its pair in m_pairs
-    bool m_bWindowed = false;                   // every group's pairs lie in 8 source pixels
-    std::vector<int> m_groupBase;               // per group: its first column's pair
-    std::vector<int> m_windowIndex;             // per padded column: pair minus its group's base
-    std::vector<std::int32_t> m_pairWeights;    // per padded column, in group order: w0 | w1 << 16
-    std::vector<std::uint32_t> m_rgbRow;        // one source row in colours, plus one spare pixel
+    std::array<std::uint32_t, 256> m_lut{};
+    std::vector<Plan> m_plans;                  // most recently used first
+    std::vector<ConvertedRows> m_converted;     // most recently used first
+    std::vector<std::uint32_t> m_rgbRow;        // one source row in colours, plus spare pixels
     std::vector<std::int16_t> m_pairs;          // per source pixel: channels of it and its right
     std::vector<std::int16_t> m_rows;           // ring of filtered rows
     std::vector<int> m_rowTags;                 // source row held by each ring slot, -1 for none
-    std::vector<std::int16_t> m_diff;           // second row minus first of the current pair
-    int m_nDiffRow = -1;                        // first row of the pair m_diff holds
     std::vector<const std::int16_t*> m_rowList; // the rows of one multi-tap destination row
-    std::vector<std::uint32_t> m_line;          // a finished row on its way to the surface
-    int m_nRgbFirst = 0;                        // source column of m_rgbRow[0]
-    int m_nRgbCount = 0;
+    std::vector<std::uint32_t> m_lines;         // finished rows on their way to the surface
+    std::vector<std::uint32_t*> m_outRows;      // the rows one blending sweep writes
+    std::vector<std::int16_t> m_factors;        // and their blend factors
 };

@@ -1,6 +1,7 @@
 #include "framework/gdi/FloodFiller.h"
 
-bool FloodFiller::Fill(Surface& target, int x, int y, COLORREF boundary, COLORREF fill) {
+bool FloodFiller::Fill(Surface& target, int x, int y, COLORREF boundary, COLORREF fill,
+                       std::vector<Span>* filled) {
     if (!target.Contains(x, y))
         return false;
     const int width = target.Width();
@@ -35,6 +36,8 @@ bool FloodFiller::Fill(Surface& target, int x, int y, COLORREF boundary, COLORRE
             visited[i] = 1;
             row[i] = paint;
         }
+        if (filled != nullptr)
+            filled->push_back({seed.y, left, right});
         // One seed per run of fillable pixels in the rows above and below the span.
         for (const int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < 0 || ny >= height)

@@ -13,8 +13,17 @@
 
 class FloodFiller {
 public:
+    // A run of filled pixels: row y, columns left to right, both included.
+    struct Span {
+        int y;
+        int left;
+        int right;
+    };
+
     // False, and nothing painted, for a seed outside the surface or of the boundary colour.
-    bool Fill(Surface& target, int x, int y, COLORREF boundary, COLORREF fill);
+    // With `filled`, the spans painted are appended to it (each pixel in exactly one span).
+    bool Fill(Surface& target, int x, int y, COLORREF boundary, COLORREF fill,
+              std::vector<Span>* filled = nullptr);
 
 private:
     struct Seed {

@@ -5,7 +5,25 @@
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+// Exactly floor((t * a + c) / d) and its remainder, for non-negative operands below 2^35 whose
+// product may need up to 70 bits. The quotient stays far below 2^52, so a double-precision
+// estimate is off by at most one; the remainder, exact modulo 2^64, corrects it.
+void DivideProduct(std::int64_t t, std::int64_t a, std::int64_t c, std::int64_t d,
+                   std::int64_t& quotient, std::int64_t& remainder) {
+    std::int64_t q = std::int64_t((double(t) * double(a) + double(c)) / double(d));
+    const std::uint64_t n = std::uint64_t(t) * std::uint64_t(a) + std::uint64_t(c);
+    std::int64_t r = std::int64_t(n - std::uint64_t(q) * std::uint64_t(d));
+    while (r < 0) {
+        --q;
+        r += d;
+    }
+    while (r >= d) {
+        ++q;
+        r -= d;
+    }
+    quotient = q;
+    remainder = r;
+}
 
 // Walks the Bresenham path from `from` towards `to` over the steps [first, last] and calls
 // visit(x, y) for each point whose major coordinate lies in [low, high). Step t of a path of
@@ -36,11 +54,23 @@ void WalkPath(CPoint from, CPoint to, std::int64_t last, std::int64_t margin, in
         tFirst = std::max(tFirst, major0 - (high - 1));
         tLast = std::min(tLast, major0 - low);
     }
+    if (tFirst > tLast)
+        return;
+    // The minor offset of step t is floor((2 t minor + L) / 2L): computed once for the first
+    // step (coordinates are 32-bit, so the product needs up to 66 bits), then stepped, each
+    // step adding 2 minor <= 2L to the numerator.
+    const std::int64_t denominator = 2 * std::max<std::int64_t>(length, 1);
+    std::int64_t minorOffset = 0;
+    std::int64_t remainder = 0;
+    DivideProduct(tFirst, 2 * minorLength, length, denominator, minorOffset, remainder);
     for (std::int64_t t = tFirst; t <= tLast; ++t) {
-        // Coordinates are 32-bit, so the product needs up to 66 bits.
-        const std::int64_t minorOffset =
-            length == 0 ? 0
-                        : std::int64_t((Wide(2) * t * minorLength + length) / (Wide(2) * length));
+        if (t > tFirst) {
+            remainder += 2 * minorLength;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++minorOffset;
+            }
+        }
         const std::int64_t major = major0 + majorStep * t;
         const std::int64_t minor = minor0 + minorStep * minorOffset;
         if (xMajor)

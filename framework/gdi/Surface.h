@@ -6,6 +6,7 @@
 
 #include "framework/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,17 @@ public:
         m_width = width > 0 ? width : 0;
         m_height = height > 0 ? height : 0;
         m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), PixelFromColor(fill));
+        m_nGeneration = NewGeneration();
     }
-    void Fill(COLORREF c) { m_pixels.assign(m_pixels.size(), PixelFromColor(c)); }
+    void Fill(COLORREF c) {
+        m_pixels.assign(m_pixels.size(), PixelFromColor(c));
+        m_nGeneration = NewGeneration();
+    }
+
+    // Differs between any two surfaces and changes whenever this one is made, resized or filled
+    // whole, so a painter that knows what it left on a surface can tell that the surface is still
+    // the one it drew on.
+    std::uint64_t GetGeneration() const { return m_nGeneration; }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -49,6 +59,12 @@ public:
     const std::uint32_t* Data() const { return m_pixels.data(); }
 
 private:
+    static std::uint64_t NewGeneration() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+
+    std::uint64_t m_nGeneration = NewGeneration();
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;

@@ -38,6 +38,11 @@ public:
         m_info[40 + 4 * index + 1] = BYTE(g);
         m_info[40 + 4 * index + 2] = BYTE(r);
     }
+    // Changes the colour index of one pixel, (0, 0) being the top-left one.
+    void SetIndex(int x, int y, int index) {
+        const std::size_t stride = (std::size_t(m_width) + 3) & ~std::size_t(3);
+        m_bits[std::size_t(m_height - 1 - y) * stride + std::size_t(x)] = BYTE(index);
+    }
     void PutUInt32(std::size_t offset, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             m_info[offset + std::size_t(i)] = BYTE(v >> (8 * i));

@@ -141,6 +141,16 @@ TEST(LineTo, LinesReachingFarOutsideAreClipped) {
     EXPECT_EQ(DrawPolyline(wide, 3, {{4, -2000000000}, {4, 2000000000}}), Rect(3, 0, 5, 7));
 }
 
+TEST(LineTo, ALineFromFarOutsideKeepsItsExactSlopeOnTheSurface) {
+    // 4,000,000,000 steps across and 3,999,999,999 down: the row of a visible step is a
+    // product beyond 64 bits divided back, and one row too many or too few shows at once.
+    Surface s(8, 8, Paper);
+    PixelSet expected = {{0, 1}};
+    for (int x = 1; x < 8; ++x)
+        expected.insert({x, x});
+    EXPECT_EQ(DrawPolyline(s, 1, {{-2000000000, -1999999999}, {2000000000, 2000000000}}), expected);
+}
+
 TEST(SelectObject, ReturnsThePreviousObjectAndRefusesEmptyOnes) {
     Surface s(8, 8, Paper);
     CDC dc(s);

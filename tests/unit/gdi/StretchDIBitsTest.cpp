@@ -308,9 +308,48 @@ TEST(StretchDIBits, RepeatedStretchesGiveTheSameResult) {
     Surface other(40, 40, Sentinel);
     Draw(other, dib, {0, 0, 40, 40, 1, 1, 3, 3}, HALFTONE);
     Draw(other, dib, {0, 0, 3, 2, 0, 0, 9, 7}, HALFTONE);
+    // More distinct calls in between than the stretcher keeps plans for.
+    for (int i = 1; i <= 6; ++i)
+        Draw(other, dib, {0, 0, 10 + i, 12 - i, 0, 0, 9, 7}, HALFTONE);
     Surface again(20, 15, Sentinel);
     Draw(again, dib, {0, 0, 20, 15, 0, 0, 9, 7}, HALFTONE);
     EXPECT_TRUE(SameSurface(first, again));
+}
+
+TEST(StretchDIBits, ACopyAtTheBitmapsOwnSizeShowsTheBitmapAsItIsNow) {
+    // Copies one for one keep their converted rows; a changed pixel or colour table, or a
+    // copy of part of the rows, must still show the bitmap as it is at the time of the call.
+    TestDib dib(PseudoRandomImage(12, 10, 4));
+    auto copy = [&dib](const Blit& b) {
+        Surface s(12, 10, Sentinel);
+        Draw(s, dib, b, HALFTONE);
+        return s;
+    };
+    auto expectBitmap = [&dib](const Surface& s, const Blit& b, const char* what) {
+        const int top = dib.Height() - b.ySrc - b.nSrcHeight;
+        // A new stretcher has nothing kept.
+        Surface want(12, 10, Sentinel);
+        DibStretcher fresh;
+        fresh.Stretch(want,
+                      {b.xDest, b.yDest, b.nDestWidth, b.nDestHeight, b.xSrc, b.ySrc, b.nSrcWidth,
+                       b.nSrcHeight},
+                      dib.Bits(), dib.Info(), DibStretcher::Filter::Smooth);
+        for (int y = 0; y < b.nDestHeight; ++y)
+            for (int x = 0; x < b.nDestWidth; ++x)
+                EXPECT_EQ(s.At(b.xDest + x, b.yDest + y), want.At(b.xDest + x, b.yDest + y))
+                    << what << " at " << x << "," << y << " (source row " << top + y << ")";
+    };
+    const Blit whole = {0, 0, 12, 10, 0, 0, 12, 10};
+    const Blit corner = {1, 2, 5, 4, 3, 4, 5, 4};
+    expectBitmap(copy(whole), whole, "first copy");
+    dib.SetIndex(5, 3, 77);
+    expectBitmap(copy(whole), whole, "after a pixel changed");
+    expectBitmap(copy(corner), corner, "part of the rows");
+    dib.SetIndex(4, 3, 9);
+    expectBitmap(copy(corner), corner, "part of the rows after a pixel changed");
+    dib.SetColor(77, 250, 0, 3);
+    expectBitmap(copy(whole), whole, "after a colour changed");
+    EXPECT_EQ(copy(whole).GetPixel(5, 3), RGB(250, 0, 3));
 }
 
 TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
@@ -329,6 +368,21 @@ TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
         Draw(fast, dib, b, HALFTONE);
         DibStretcher::SetSimdEnabledForTesting(false);
         Surface plain(100, 70, Sentinel);
+        Draw(plain, dib, b, HALFTONE);
+        DibStretcher::SetSimdEnabledForTesting(true);
+        EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
+    }
+    // Pictures larger than the caches take the streaming stores; many destination rows
+    // between the same two source rows take more than one blending sweep.
+    const Blit large[] = {
+        {0, 0, 2400, 1800, 0, 0, 40, 30},
+        {-3, 0, 2390, 1799, 2, 1, 38, 3},
+    };
+    for (const Blit& b : large) {
+        Surface fast(2400, 1800, Sentinel);
+        Draw(fast, dib, b, HALFTONE);
+        DibStretcher::SetSimdEnabledForTesting(false);
+        Surface plain(2400, 1800, Sentinel);
         Draw(plain, dib, b, HALFTONE);
         DibStretcher::SetSimdEnabledForTesting(true);
         EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
