@@ -244,7 +244,8 @@ TEST_F(SaveSituations, WhatIsNotARegularFileIsRefusedAndNeverReplaced) {
     if (RunningAsRoot()) {
         // A device node of the test's own, so that nothing outside the test could be touched.
         device = PathOf("zero");
-        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+        // makedev is a macro in some C libraries, so it is not named with ::.
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 5)), 0);
     }
     const struct {
         const char* what;
