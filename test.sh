@@ -5,6 +5,8 @@
 #   asan     the same tests under AddressSanitizer + UBSan
 #   fuzz     each fuzz target for a bounded time
 #   web      the browser build: its tests under node, the page in headless Chromium
+#   package  the Debian package from a release build without the test libraries, checked with
+#            lintian and the desktop validators and started unpacked under X and Wayland
 #   windows  the Windows program cross-built with mingw-w64, its tests under Wine
 # Exits non-zero when any suite fails, after showing the end of its log.
 #   RADOZU_SUITES   the suites to run, separated by spaces (default: all of them)
@@ -13,7 +15,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 # Every package is installed before any suite starts: the package manager takes one client at
 # a time.
-radozu_setup play test web windows
+radozu_setup play test web package windows
 
 jobs=$(nproc)
 suite_native() {
@@ -33,11 +35,14 @@ suite_fuzz() {
 suite_web() {
   scripts/test-web.sh
 }
+suite_package() {
+  JOBS=$jobs scripts/test-package.sh
+}
 suite_windows() {
   RADOZU_JOBS="$jobs" scripts/test-windows.sh
 }
 
-all_suites="native asan fuzz web windows"
+all_suites="native asan fuzz web package windows"
 suites=${RADOZU_SUITES:-$all_suites}
 mkdir -p build/logs
 declare -A pids
