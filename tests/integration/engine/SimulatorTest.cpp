@@ -5,7 +5,9 @@
 #include "tests/support/GameHarness.h"
 #include "framework/FaultInjectingFileSystem.h"
 #include "tests/support/RunCommand.h"
+#ifndef _WIN32
 #include "tests/support/Unprivileged.h"
+#endif
 #include "tools/radozu-sim/GameSimulator.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +199,9 @@ TEST(Simulator, AFailedSaveIsReportedAndFailsTheRun) {
                   "KELDOVAR.dat へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
     }
 
-    // The real tool, with a score file it may read but not write (as an ordinary user).
+#ifndef _WIN32
+    // The real tool, with a score file it may read but not write (as an ordinary user). POSIX
+    // only: it drops to the user nobody.
     std::filesystem::remove(dir.Directory() / "KELDOVAR.dat");
     dir.WriteFile("KELDOVAR.dat", std::vector<BYTE>());
     std::filesystem::permissions(dir.Directory() / "KELDOVAR.dat",
@@ -209,13 +213,14 @@ TEST(Simulator, AFailedSaveIsReportedAndFailsTheRun) {
     const std::string report = RunUnprivileged([] {
         int status = 0;
         const std::string out = RunSim("--games 1 --limit 3", status);
-        if (WEXITSTATUS(status) != 1)
-            return "exit status " + std::to_string(WEXITSTATUS(status)) + ": " + out;
+        if (ExitCodeOf(status) != 1)
+            return "exit status " + std::to_string(ExitCodeOf(status)) + ": " + out;
         if (out.find("radozu-sim: KELDOVAR.dat へのｱｸｾｽは拒否されました。\n") == std::string::npos)
             return "no line with the box's text: " + out;
         return std::string();
     });
     EXPECT_EQ(report, "");
+#endif
 }
 
 // Long runs keep the headless backend's records bounded: a run of many thousand commands, each
