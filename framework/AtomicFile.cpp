@@ -210,6 +210,7 @@ void RewriteInPlace(CFile& file, std::uint64_t oldSize, std::span<const BYTE> by
     file.Seek(0, CFile::begin);
     file.Write(bytes.data(), UINT(kept));
     file.Flush();
+    file.Close();
 }
 
 } // namespace
@@ -251,10 +252,14 @@ void RewriteFileStart(CFile& file, const char* path, std::span<const BYTE> bytes
         atName.device == held.device && atName.node == held.node &&
         ReadRewrittenContent(fileSystem, target, held, bytes, content)) {
         const ReplaceOutcome outcome = TryReplace(fileSystem, target, held, content);
-        if (!outcome.result)
+        if (outcome.replaced) {
+            // Nothing was written through the held file, which only kept the lock: a close
+            // cannot lose anything.
+            file.Abort();
+            if (outcome.result)
+                CFileException::ThrowFileError(outcome.result, path);
             return;
-        if (outcome.replaced)
-            CFileException::ThrowFileError(outcome.result, path);
+        }
         // Nothing was touched: the rewrite in place below still saves the bytes.
     }
     RewriteInPlace(file, held.size, bytes);

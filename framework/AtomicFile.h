@@ -32,9 +32,10 @@ void ReplaceFileContents(const char* path, std::span<const BYTE> bytes);
 // beside it and given the file's owner, group and bits. Otherwise (other hard links, a file of
 // another owner, a folder the saver may not write, a file it may not read, a disk too full for
 // a second copy) the file is rewritten in place: the part beyond the old end first, then the
-// start, then put on the disk. Leftover temporary files of dead saves are removed first.
-// Raises CFileException with path as the file name; then the file holds its old content, except
-// when an in-place write failed half-way, as with the classic program.
+// start, then put on the disk. Leftover temporary files of dead saves are removed first. The file
+// is closed at the end (its lock held until the new content is in place). Raises CFileException
+// with path as the file name; then the file holds its old content, except when an in-place write
+// failed half-way, as with the classic program.
 void RewriteFileStart(CFile& file, const char* path, std::span<const BYTE> bytes);
 
 // Removes the temporary files that saves of the file at path left behind when they died: those

@@ -15,6 +15,7 @@ void StoreError(CFileException* error, const FileResult& failure, const char* fi
     error->m_cause = CFileException::CauseOf(failure.error);
     error->m_lOsError = LONG(failure.osError);
     error->m_strFileName = fileName;
+    error->m_failure = failure;
 }
 
 } // namespace

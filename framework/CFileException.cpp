@@ -28,7 +28,13 @@ int CFileException::CauseOf(FileError error) {
 }
 
 void CFileException::ThrowFileError(const FileResult& failure, const char* fileName) {
-    throw CFileException(CauseOf(failure.error), LONG(failure.osError), fileName);
+    CFileException error(CauseOf(failure.error), LONG(failure.osError), fileName);
+    error.m_failure = failure;
+    throw error;
+}
+
+std::string CFileException::DescribeCause() const {
+    return GetFileSystem().DescribeError(m_failure);
 }
 
 CString CFileException::GetErrorMessage() const {

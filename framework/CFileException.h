@@ -42,8 +42,12 @@ public:
     [[noreturn]] static void ThrowFileError(const FileResult& failure, const char* fileName);
 
     CString GetErrorMessage() const override;
+    // A short English description of the failure (for a line on standard error).
+    std::string DescribeCause() const;
 
     int m_cause;
     LONG m_lOsError;
     CString m_strFileName;
+    // The file system's own account of the failure, when it came from there.
+    FileResult m_failure{FileError::Other};
 };

@@ -1,6 +1,8 @@
 // The high-score store's part of the play view: reading and writing the table's file, asking
 // a ranked player's name, and the listing of the five best.
 
+#include "framework/CFileException.h"
+#include "framework/Diagnostics.h"
 #include "framework/Messages.h"
 #include "game/CTobrell01View.h"
 #include "game/CNameEntryDlg.h"
@@ -23,7 +25,16 @@ constexpr char kErrorName[] = "\x83G\x83\x89\x81[";   // エラー
 void CTobrell01View::LoadHighScores() {
     static_assert(sizeof kScoreFileName <= sizeof m_szScoreFile);
     std::memcpy(m_szScoreFile, kScoreFileName, sizeof kScoreFileName);
-    HighScoreFile::Load(m_szScoreFile, m_aHighScores);
+    try {
+        HighScoreFile::Load(m_szScoreFile, m_aHighScores);
+    } catch (const CFileException& e) {
+        // The start-up ends with the framework's one box, which cannot say why; one line on
+        // standard error names the file, its folder and the cause.
+        WriteDiagnosticLine(DescribeFileLocation(m_szScoreFile) +
+                            ": the high-score file cannot be read or created: " +
+                            e.DescribeCause());
+        throw;
+    }
     m_nTopScore = m_aHighScores[0].lScore;
 }
 

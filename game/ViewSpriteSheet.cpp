@@ -1,4 +1,6 @@
 #include "framework/CFile.h"
+#include "framework/CFileException.h"
+#include "framework/Diagnostics.h"
 #include "framework/gdi/CPaletteObject.h"
 #include "framework/gdi/Dib.h"
 #include "game/CTobrell01View.h"
@@ -12,8 +14,18 @@
 
 void CTobrell01View::LoadSpriteSheet() {
     // Open mode 0: read only, no sharing with other openers; the file must exist. A missing,
-    // locked or unreadable file raises CFileException, which fails the view's creation.
-    CFile file(kSpriteFileName, CFile::modeRead | CFile::shareCompat);
+    // locked or unreadable file raises CFileException, which fails the view's creation. A sheet
+    // that is there but cannot be used (a folder, a pipe, a device, one it may not read) also
+    // gets one line on standard error, since the box cannot tell it from a missing one.
+    CFile file;
+    CFileException error;
+    if (!file.Open(kSpriteFileName, CFile::modeRead | CFile::shareCompat, &error)) {
+        if (error.m_cause != CFileException::fileNotFound &&
+            error.m_cause != CFileException::sharingViolation)
+            WriteDiagnosticLine(DescribeFileLocation(kSpriteFileName) +
+                                ": the sprite sheet cannot be opened: " + error.DescribeCause());
+        throw error;
+    }
     const ULONGLONG length = file.GetLength();
     if (length > 0xFFFFFFFFu)
         RejectSpriteFile("the file is " + std::to_string(length) +

@@ -4,7 +4,6 @@
 #include "framework/CFile.h"
 #include "framework/CFileException.h"
 #include "framework/CString.h"
-#include "framework/FileSystem.h"
 
 #include <cassert>
 #include <cstdint>
@@ -57,31 +56,6 @@ void AppendBytes(std::vector<BYTE>& out, std::string_view bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-// The file's whole present content, read through a descriptor of its own. The save holds the
-// file open for writing only, and its exclusive lock would refuse a second CFile, so this goes
-// to the file system directly and takes no lock.
-std::vector<BYTE> ReadExistingContent(const char* fileName) {
-    FileSystem& fileSystem = GetFileSystem();
-    FileHandle fd = kNoFile;
-    if (FileResult rc = fileSystem.Open(fileName, FileAccess::Read, FileCreation::OpenExisting, fd))
-        CFileException::ThrowFileError(rc, fileName);
-    std::vector<BYTE> content;
-    BYTE chunk[4096];
-    for (;;) {
-        std::size_t done = 0;
-        if (FileResult rc = fileSystem.Read(fd, chunk, sizeof chunk, done)) {
-            fileSystem.Close(fd);
-            CFileException::ThrowFileError(rc, fileName);
-        }
-        if (done == 0)
-            break;
-        content.insert(content.end(), chunk, chunk + done);
-    }
-    // Nothing was written through this descriptor, so a failing close loses nothing.
-    fileSystem.Close(fd);
-    return content;
-}
-
 } // namespace
 
 void HighScoreFile::ParseTable(std::span<const BYTE> data, Table& table) {
@@ -121,6 +95,9 @@ void HighScoreFile::Load(const char* fileName, Table& table) {
     // What the file does not supply stays a zero byte, so the count read is not needed.
     BYTE buffer[kReadSize] = {};
     file.Read(buffer, UINT(kReadSize));
+    // While the file is held, no save of it is under way: what temporary files of earlier saves
+    // are still there were left by saves that died, and go.
+    RemoveLeftoverTemporaries(fileName);
     file.Close();
     ParseTable(buffer, table);
 }
@@ -132,16 +109,10 @@ void HighScoreFile::Save(const char* fileName, const Table& table) {
     // or writes the file half-way through the save.
     CFile file(fileName, CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary);
 
-    // The file keeps the layout it would have after the new table was written over its start:
-    // the table, then whatever older, longer content lies beyond it. Only the way there changes:
-    // the whole content is replaced at once instead of being overwritten in place, so a crash
-    // or a full disk in the middle cannot leave a mixture of the two tables.
-    std::vector<BYTE> content = FormatTable(table);
-    const std::vector<BYTE> old = ReadExistingContent(fileName);
-    if (old.size() > content.size())
-        content.insert(content.end(), old.begin() + std::ptrdiff_t(content.size()), old.end());
-    ReplaceFileContents(fileName, content);
-
-    // Nothing was written through this descriptor; it only held the lock.
-    file.Abort();
+    // The table goes over the file's start and whatever older, longer content lies beyond it
+    // stays. Where it can, the framework does this by replacing the whole file at once, so that
+    // a crash or a full disk in the middle cannot leave a mixture of the two tables; where a
+    // replacement would differ from the rewrite (other links, another owner, a folder it may not
+    // write...) it rewrites the file in place.
+    RewriteFileStart(file, fileName, FormatTable(table));
 }

@@ -28,11 +28,13 @@ public:
     static std::vector<BYTE> FormatTable(const Table& table);
 
     // Reads the table from the named file, creating the file empty when it is missing. The file
-    // is held exclusively while it is read. Raises CFileException.
+    // is held exclusively while it is read; temporary files that dead saves left beside it are
+    // removed. Raises CFileException.
     static void Load(const char* fileName, Table& table);
     // Writes the table over the start of the existing named file, keeping any older bytes that
-    // lie beyond the new content, and does it atomically: afterwards the file holds either its
-    // old bytes or the whole new ones. The file must exist; it is held exclusively throughout.
-    // Raises CFileException, the old file then untouched.
+    // lie beyond the new content (RewriteFileStart): atomically where a replacement is the same
+    // as the rewrite, so that the file holds either its old bytes or the whole new ones, else in
+    // place. The file must exist and be a regular file; it is held exclusively throughout.
+    // Raises CFileException.
     static void Save(const char* fileName, const Table& table);
 };

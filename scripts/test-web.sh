@@ -13,26 +13,41 @@ cmake --build --preset web -j "$jobs"
 
 # Tests that cannot run under node, each for a reason of the platform, not of the program:
 # - Emscripten's flock does nothing (in the page each tab's files are its own memory, so there
-#   is no second opener to refuse): the tests of a second opener being refused;
-# - node has no child processes: the test that starts another program;
+#   is no second opener to refuse): the tests of a second opener, or a running save, being
+#   refused or kept;
+# - node has no child processes (fork, exec) and WebAssembly has no users or owners: the tests
+#   that start another program, kill a save half-way, or save as another user or as root;
+# - node's file functions have no pipes, devices or hard links (Emscripten's mkfifo and mknod
+#   make plain files there, link fails): the tests of those;
 # - gtest's capture of standard error redirects descriptor 2, which Emscripten's console output
 #   does not go through: the tests that read what the program printed there;
-# - the build has no threads: the test of the per-thread file system;
-# - node's file functions have no pipes, so Emscripten's mkfifo makes a plain file there: the
-#   test that a pipe is refused.
+# - the build has no threads: the test of the per-thread file system.
 excluded=(
+  # locks
   'CFileTest\.ExclusiveOpenRefusesASecondOpenerInTheSameProcess'
   'CFileTest\.SharingOpenersAdmitOneAnotherButNoExclusiveOne'
-  'CFileTest\.ExclusiveOpenRefusesAnotherProcess'
   'ScoreFileTest\.LoadIsRefusedWhileAnotherOpenerHoldsTheFile'
   'ScoreFileTest\.TheFileStaysLockedUntilTheNewContentIsInPlace'
   'ScoreFileTest\.EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile'
   'SpriteSheetLoader\.MissingOrLockedFileFailsWithoutComplaint'
+  'SaveSituations\.LeftoversOfDeadSavesAreRemovedAndOnlyThose'
+  'Startup\.AScoreFileHeldByAnotherProgramIsNamed'
+  # child processes, users and owners
+  'CFileTest\.ExclusiveOpenRefusesAnotherProcess'
+  'ScoreFileTest\.AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewTable'
+  'SaveSituations\.AnOrdinaryUserSavesWhereverTheFileItselfIsWritable'
+  'SaveSituations\.ASaveByRootKeepsTheOwnerAndGroup'
+  # pipes, devices, hard links
+  'CFileTest\.WhatIsNotARegularFileIsRefusedAtOnce'
+  'SaveSituations\.WhatIsNotARegularFileIsRefusedAndNeverReplaced'
+  'SaveSituations\.EveryHardLinkSeesTheNewTable'
+  'Startup\.AFileThatStopsTheStartIsNamedWithItsFolderAndTheCause'
+  # standard error
   'SpriteSheetLoader\.RefusesSheetsCutShort'
   'SpriteSheetLoader\.RefusesBadHeaderFields'
   'Startup\.BadSpriteSheetEndsTheStart'
+  # threads
   'FaultInjectingFileSystemTest\.OverrideIsPerThreadAndNests'
-  'CFileTest\.WhatIsNotARegularFileIsRefusedAtOnce'
 )
 pattern=$(IFS='|'; echo "^(${excluded[*]})\$")
 ctest --preset web -j "$jobs" -E "$pattern"

@@ -1,9 +1,8 @@
 #include "sprites/SpriteSheet.h"
 
 #include "framework/CFileException.h"
+#include "framework/Diagnostics.h"
 #include "framework/gdi/Dib.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr std::uint64_t kColourTableBytes = 256 * 4;
 } // namespace
 
 void RejectSpriteFile(const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", kSpriteFileName, problem.c_str());
+    WriteDiagnosticLine(std::string(kSpriteFileName) + ": " + problem);
     throw CFileException(CFileException::invalidFile, -1, kSpriteFileName);
 }
 

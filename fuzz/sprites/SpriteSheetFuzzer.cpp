@@ -2,16 +2,25 @@
 // through the file seam. A sheet the loader accepts must let the paint read everything it reads
 // (the header, the colour table, the pixel rows of the fixed frames and of the header's own
 // size) inside the buffer; a sheet it refuses must leave with a file exception and nothing else.
+// Every sheet it accepts is then painted by the play view of a running program (headless), at
+// two client sizes, with and without the arrow hint, in the pose, command and paint kind the
+// input's first bytes choose, so that the painting of odd sheets is fuzzed too. The loader's
+// line on standard error for a refused sheet is taken away, so nothing is printed per input.
 //
 // The first four bytes of an input are not part of the file: their little-endian value, modulo
 // 1 MiB, is a number of zero bytes appended to the rest. A valid sheet needs some 417,000 bytes
-// of pixel rows, and this lets a seed of a thousand bytes stand for one.
+// of pixel rows, and this lets a seed of a thousand bytes stand for one. The first of them also
+// picks the pose (1 to 5), the command (1 to 9) and whether the paint is a partial one.
 
+#include "app/AppResources.h"
+#include "app/CTobrell01App.h"
 #include "framework/CFileException.h"
+#include "framework/Diagnostics.h"
 #include "framework/FileSystem.h"
 #include "framework/gdi/CPaletteObject.h"
 #include "framework/gdi/Dib.h"
 #include "game/CTobrell01View.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +35,17 @@ void Check(bool condition) {
         std::abort();
 }
 
-// One file, KELDOVAR.DIB, in memory; every other name is missing.
+// KELDOVAR.DIB in memory, and an empty KELDOVAR.dat for the program's start; every other name
+// is missing.
 class MemoryFileSystem : public FileSystem {
 public:
     explicit MemoryFileSystem(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
 
     FileResult Open(const char* path, FileAccess, FileCreation, FileHandle& fd) override {
+        if (std::strcmp(path, "KELDOVAR.dat") == 0) {
+            fd = kScoreFd;
+            return FileResult();
+        }
         if (std::strcmp(path, "KELDOVAR.DIB") != 0)
             return FileResult(FileError::NotFound);
         fd = kFd;
@@ -39,6 +53,10 @@ public:
         return FileResult();
     }
     FileResult Read(FileHandle fd, void* buffer, std::size_t count, std::size_t& done) override {
+        if (fd == kScoreFd) {
+            done = 0;
+            return FileResult();
+        }
         Check(fd == kFd);
         done = m_position < m_bytes.size() ? std::min(count, m_bytes.size() - m_position) : 0;
         if (done != 0)
@@ -54,10 +72,10 @@ public:
         return FileResult();
     }
     FileResult Close(FileHandle) override { return FileResult(); }
-    FileResult GetInfo(FileHandle, FileInfo& info) override {
+    FileResult GetInfo(FileHandle fd, FileInfo& info) override {
         info = FileInfo();
         info.kind = FileKind::Regular;
-        info.size = m_bytes.size();
+        info.size = fd == kFd ? m_bytes.size() : 0;
         return FileResult();
     }
     FileResult GetPathInfo(const char*, FileInfo&) override {
@@ -86,9 +104,42 @@ private:
     static FileResult Refused() { return FileResult(FileError::AccessDenied); }
 
     static constexpr FileHandle kFd = 3;
+    static constexpr FileHandle kScoreFd = 4;
     const std::vector<BYTE>& m_bytes;
     std::size_t m_position = 0;
 };
+
+// The smallest sheet the loader takes: the headers, a grey colour table and 333 rows of 1252
+// bytes, for the program's own start.
+std::vector<BYTE> MakeStartSheet() {
+    std::vector<BYTE> sheet(14 + 40 + 1024 + 333 * 1252, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            sheet[at + std::size_t(i)] = BYTE(v >> (8 * i));
+    };
+    sheet[0] = 'B';
+    sheet[1] = 'M';
+    put32(2, std::uint32_t(sheet.size()));
+    put32(10, 14 + 40 + 1024);
+    put32(14, 40);
+    put32(18, 1250);
+    put32(22, 333);
+    sheet[26] = 1;
+    sheet[28] = 8;
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c)
+            sheet[54 + 4 * std::size_t(i) + std::size_t(c)] = BYTE(i);
+    return sheet;
+}
+
+// One running program for the whole fuzzing run: its view paints every accepted sheet.
+struct Program {
+    HeadlessBackend backend{1};
+    CTobrell01App app;
+    CTobrell01View* view = nullptr;
+};
+
+Program* g_pProgram = nullptr;
 
 // Reads every byte of [p, p + n) so that the address sanitizer sees each one.
 unsigned Touch(const BYTE* p, std::size_t n) {
@@ -100,6 +151,41 @@ unsigned Touch(const BYTE* p, std::size_t n) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The loader's line for each refused sheet goes nowhere.
+    static ScopedDiagnosticSink s_silence([](const std::string&) {});
+    static const std::vector<BYTE> s_startSheet = MakeStartSheet();
+    MemoryFileSystem fileSystem(s_startSheet);
+    ScopedFileSystem scope(fileSystem);
+    g_pProgram = new Program;
+    Check(g_pProgram->app.Start(g_pProgram->backend, GetAppResources(), {"radozu"}) != FALSE);
+    g_pProgram->view = dynamic_cast<CTobrell01View*>(
+        g_pProgram->backend.GetWnd(g_pProgram->backend.FindWindow(WindowKind::View)));
+    Check(g_pProgram->view != nullptr);
+    g_pProgram->backend.RunFor(0);
+    return 0;
+}
+
+// Paints the accepted sheet as a game in progress would show it, at two client sizes, with and
+// without the arrow hint.
+void PaintWithTheSheet(CTobrell01View& view, BYTE choice) {
+    HeadlessBackend& backend = g_pProgram->backend;
+    view.m_nGameState = GAME_PLAYING;
+    view.m_nPose = 1 + choice % 5;
+    view.m_nCommand = 1 + (choice / 5) % 9;
+    const CSize sizes[] = {{250, 333}, {97, 410}};
+    for (const CSize& size : sizes) {
+        backend.ResizeClient(view.m_hWnd, size.cx, size.cy);
+        for (BOOL arrows : {FALSE, TRUE}) {
+            view.m_bShowArrows = arrows;
+            view.m_bPartialPaint = (choice & 0x80) != 0;
+            view.Invalidate(choice & 0x40 ? FALSE : TRUE);
+            backend.RunFor(0);
+        }
+    }
+    view.m_nGameState = GAME_IDLE;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4)
         return 0;
@@ -109,11 +195,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MemoryFileSystem fileSystem(file);
     ScopedFileSystem scope(fileSystem);
-    CTobrell01View view;
+    CTobrell01View& view = *g_pProgram->view;
+    // The view loads the sheet anew, as its creation would; the previous one goes first.
+    if (view.m_hPalette != nullptr)
+        DeleteObject(view.m_hPalette);
+    view.m_hPalette = nullptr;
+    view.m_pSpriteFile.reset();
+    view.m_pSpriteInfo = nullptr;
+    view.m_nSpriteFileLen = 0;
     try {
         view.LoadSpriteSheet();
     } catch (const CFileException& e) {
         Check(e.m_cause == CFileException::invalidFile);
+        // Nothing is painted from a refused sheet; the next input replaces it.
         return 0;
     }
 
@@ -128,5 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sum += Touch(view.m_pSpriteInfo + (GetDibInfoSize(info) & 0xFFFF), 1024);
     const BYTE* pixels = bytes + ReadUInt32LE(bytes + 10);
     sum += Touch(pixels, std::max<std::size_t>(333 * 1252, GetDibPixelBytes(info)));
+    PaintWithTheSheet(view, data[0]);
     return int(sum & 0);
 }

@@ -390,16 +390,42 @@ void HeadlessBackend::KillTimer(WindowId id, UINT_PTR timerId) {
 
 // ------------------------------------------------------------------------- boxes and dialogs
 
+namespace {
+
+// Appends a record, first dropping the oldest `limit` when twice that many are kept: at most
+// 2 x limit records at any time, at a cost of one move per record.
+template <typename Record>
+void AppendBounded(std::vector<Record>& records, Record record, std::size_t limit,
+                   std::uint64_t& dropped) {
+    if (records.size() >= 2 * limit) {
+        records.erase(records.begin(), records.begin() + std::ptrdiff_t(limit));
+        dropped += limit;
+    }
+    records.push_back(std::move(record));
+}
+
+} // namespace
+
+void HeadlessBackend::SetRecordLimit(std::size_t limit) {
+    m_nRecordLimit = limit > 0 ? limit : 1;
+}
+
 int HeadlessBackend::RunMessageBox(WindowId owner, const CString& text, const CString& caption,
                                    UINT type) {
-    std::size_t index = m_boxes.size();
-    m_boxes.push_back({owner, text, caption, type, m_now, m_now, IDOK, m_modalDepth + 1});
-    BoxAnswer answer = m_boxResponder ? m_boxResponder(m_boxes[index]) : BoxAnswer{};
+    AppendBounded(m_boxes, BoxRecord{owner, text, caption, type, m_now, m_now, IDOK, m_modalDepth + 1},
+                  m_nRecordLimit, m_nDroppedBoxes);
+    // Boxes opened while this one is open may drop older records, so the record is found again
+    // by its number among all boxes.
+    const std::uint64_t number = BoxCount() - 1;
+    BoxAnswer answer = m_boxResponder ? m_boxResponder(m_boxes.back()) : BoxAnswer{};
     ++m_modalDepth;
     RunLoopUntil(m_now + answer.afterMs, nullptr);
     --m_modalDepth;
-    m_boxes[index].closedAt = m_now;
-    m_boxes[index].result = answer.result;
+    if (number >= m_nDroppedBoxes) {
+        BoxRecord& record = m_boxes[std::size_t(number - m_nDroppedBoxes)];
+        record.closedAt = m_now;
+        record.result = answer.result;
+    }
     return answer.result;
 }
 
@@ -452,7 +478,7 @@ int HeadlessBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, Wind
     DialogAnswer answer = m_dialogResponder ? m_dialogResponder(tmpl) : DialogAnswer{};
     DialogRecord record{tmpl.id, m_now, m_now, -1, 0, {}, {}, {}, false};
     if (answer.failToCreate) {
-        m_dialogs.push_back(record);
+        AppendBounded(m_dialogs, std::move(record), m_nRecordLimit, m_nDroppedDialogs);
         return -1;
     }
     DialogHostImpl host(tmpl);
@@ -481,7 +507,7 @@ int HeadlessBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, Wind
     record.texts = host.texts;
     record.limits = host.limits;
     record.focusChanges = host.focusChanges;
-    m_dialogs.push_back(record);
+    AppendBounded(m_dialogs, std::move(record), m_nRecordLimit, m_nDroppedDialogs);
     return host.result;
 }
 
@@ -518,4 +544,6 @@ CString HeadlessBackend::GetStatusPaneText(WindowId statusBar, int pane) const {
     return w->panes[std::size_t(pane)];
 }
 
-void HeadlessBackend::MessageBeep(UINT type) { m_beeps.push_back({m_now, type}); }
+void HeadlessBackend::MessageBeep(UINT type) {
+    AppendBounded(m_beeps, BeepRecord{m_now, type}, m_nRecordLimit, m_nDroppedBeeps);
+}

@@ -94,7 +94,9 @@ public:
     using BoxResponder = std::function<BoxAnswer(const BoxRecord&)>;
     // Without a responder every box is closed at once with IDOK.
     void SetBoxResponder(BoxResponder responder) { m_boxResponder = std::move(responder); }
+    // The most recent boxes, oldest first (see SetRecordLimit); BoxCount counts every box.
     const std::vector<BoxRecord>& Boxes() const { return m_boxes; }
+    std::uint64_t BoxCount() const { return m_nDroppedBoxes + m_boxes.size(); }
     int OpenModalCount() const { return m_modalDepth; }
 
     struct DialogStep {
@@ -130,6 +132,7 @@ public:
     // Without a responder every dialog is cancelled at once.
     void SetDialogResponder(DialogResponder responder) { m_dialogResponder = std::move(responder); }
     const std::vector<DialogRecord>& Dialogs() const { return m_dialogs; }
+    std::uint64_t DialogCount() const { return m_nDroppedDialogs + m_dialogs.size(); }
 
     // ---------------------------------------------------------------- other records
     struct BeepRecord {
@@ -137,6 +140,11 @@ public:
         UINT type;
     };
     const std::vector<BeepRecord>& Beeps() const { return m_beeps; }
+    std::uint64_t BeepCount() const { return m_nDroppedBeeps + m_beeps.size(); }
+    // The records of boxes, dialogs and beeps keep at least the last `limit` of each and never
+    // more than twice that, so that a long run (millions of commands, each with its beep) uses
+    // the same memory as a short one; the counts above go on counting. 4096 unless changed.
+    void SetRecordLimit(std::size_t limit);
     HCURSOR CurrentCursor() const { return m_cursor; }
     bool IsMenuItemChecked(WindowId frame, UINT commandId) const;
     CString GetStatusPaneText(WindowId statusBar, int pane) const;
@@ -214,6 +222,10 @@ private:
     std::vector<BoxRecord> m_boxes;
     std::vector<DialogRecord> m_dialogs;
     std::vector<BeepRecord> m_beeps;
+    std::size_t m_nRecordLimit = 4096;
+    std::uint64_t m_nDroppedBoxes = 0;
+    std::uint64_t m_nDroppedDialogs = 0;
+    std::uint64_t m_nDroppedBeeps = 0;
     HCURSOR m_cursor = nullptr;
     bool m_locks[4] = {false, false, false, false};
     bool m_quit = false;

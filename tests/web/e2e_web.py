@@ -3,8 +3,9 @@
 Chromium with a fresh profile, played from outside through the WebDriver as a player would:
 the resting pose, a game from the menu with its Get-ready box, the F and J keys changing the
 pose, a game started by a double click and played to a ranked score, the name typed against
-the field's 40-byte limit, the verdict, the listing, and a reload that shows the same listing
-from IndexedDB. Screenshots of each step go to the output folder.
+the field's 40-byte limit, the verdict, the listing, a reload that shows the same listing from
+IndexedDB, and two tabs saving one after the other: the second save is refused, not merged
+over the first. Screenshots of each step go to the output folder.
 
     e2e_web.py <site folder> <output folder>
 """
@@ -27,6 +28,7 @@ from webpage import (COMMANDS, ID_ARROW_HIDE, ID_ARROW_SHOW, ID_FILE_NEW, ID_HIG
 
 GET_READY = "Ｇｅｔ　ｒｅａｄｙ！"
 NAME = "テスト" + "A" * 33  # 39 bytes in code page 932
+SHARING_VIOLATION = "KELDOVAR.dat へのｱｸｾｽ中に共有違反が発生しました。"
 
 
 class Player:
@@ -81,6 +83,9 @@ def check(condition, message):
 
 def run(site, out):
     os.makedirs(out, exist_ok=True)
+    for old in os.listdir(out):
+        if old.endswith(".png"):
+            os.remove(os.path.join(out, old))
     profile = tempfile.mkdtemp(prefix="radozu-chromium-")
     server, url = webpage.serve(site)
     driver = webpage.open_browser(profile)
@@ -137,6 +142,18 @@ def run(site, out):
         player.release_all()
         finish_game(page, None, shot)
 
+        # The rules box opened during a game does not pause it: the game goes on inside the
+        # box's loop (the flags cannot move) and its verdict opens over the rules.
+        page.choose(ID_FILE_NEW)
+        page.close_box(page.wait_box())
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("h").key_up(Keys.CONTROL).perform()
+        rules = page.wait_box()
+        check(page.box_text(rules).startswith("　　　指示に従って"), "the rules box")
+        page.wait_for(lambda: len(page.open_dialogs()) >= 2, 30, "the verdict over the rules")
+        check(page.open_dialogs()[0] == rules, "the rules box is still open under the verdict")
+        shot("verdict-over-rules")
+        finish_game(page, None, shot)
+
         # A game by double click, played to a ranked score.
         ActionChains(driver).double_click(canvas).perform()
         box = page.wait_box()
@@ -165,6 +182,25 @@ def run(site, out):
         shot("listing-after-reload")
         check(again == listing, f"after the reload the listing is {again!r}, was {listing!r}")
         page.close_box(box)
+
+        # Two tabs: both read the table; the second saves a result first; the first tab's save
+        # then finds the stored table changed and reports it instead of overwriting it.
+        first_tab = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        second_tab = driver.current_window_handle
+        page.load()
+        play_ranked_game(page, player, "二番目")
+        stored = read_listing(page)
+        check("二番目" in stored, f"the second tab's result is listed: {stored!r}")
+        driver.switch_to.window(first_tab)
+        texts = play_ranked_game(page, player, "一番目")
+        check(any(t == SHARING_VIOLATION for t in texts), f"the first tab's save reports: {texts!r}")
+        shot("second-tab-saved-first")
+        page.load()
+        check(read_listing(page) == stored, "the stored table is still the second tab's")
+        driver.switch_to.window(second_tab)
+        driver.close()
+        driver.switch_to.window(first_tab)
         errors = [e for e in page.console() if e.get("level") == "SEVERE"]
         check(not errors, f"console errors: {errors}")
         print("e2e_web: all steps passed; screenshots in", out)
@@ -184,10 +220,30 @@ def run(site, out):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def finish_game(page, name, shot):
+def play_ranked_game(page, player, name):
+    """A game from the menu with one command obeyed (a ranked score on this table), the name
+    given; returns the texts of the boxes at its end."""
+    page.choose(ID_FILE_NEW)
+    page.close_box(page.wait_box())
+    check(player.play(1) == 1, "one command obeyed")
+    player.release_all()
+    texts = []
+    finish_game(page, name, lambda _: None, texts)
+    return texts
+
+
+def read_listing(page):
+    page.choose(ID_HIGHSCORE)
+    box = page.wait_box()
+    text = page.box_text(box)
+    page.close_box(box)
+    return text
+
+
+def finish_game(page, name, shot, texts=None):
     """Answers the end of a game: the verdict box, the name dialog (with `name`, typed with one
     character too many for the field's 40 bytes, or the anonymous button), and what follows.
-    Returns the verdict's text."""
+    Returns the verdict's text; the texts of every box go to `texts` when given."""
     verdict = None
     deadline = time.monotonic() + 20
     quiet_since = None
@@ -205,6 +261,10 @@ def finish_game(page, name, shot):
             field = top.find_element(By.ID, f"item{IDC_NAME_EDIT}")
             if name is None:
                 top.find_element(By.ID, "item2").click()
+            elif name != NAME:
+                field.click()
+                field.send_keys(name)
+                top.find_element(By.ID, "item1").click()
             else:
                 field.click()
                 # テ does not fit after 39 bytes and is refused on its own; B fits.
@@ -216,6 +276,8 @@ def finish_game(page, name, shot):
             page.wait_for(lambda t=top: page.is_gone(t), 5, "the name dialog to close")
             continue
         text = page.box_text(top)
+        if texts is not None:
+            texts.append(text)
         if verdict is None:
             verdict = text
             shot("verdict")

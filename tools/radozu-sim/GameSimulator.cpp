@@ -139,6 +139,15 @@ bool GameSimulator::Start(std::string& error) {
         }
         return answer;
     });
+    // Every box is closed at once. One with a stop icon is the framework's report of a failure
+    // (during the games only a save of the table can fail), which the summary keeps.
+    backend.SetBoxResponder([this](const HeadlessBackend::BoxRecord& box) {
+        if ((box.type & MB_ICONMASK) == MB_ICONSTOP) {
+            ++m_nFailedSaves;
+            m_strLastFailure = Cp932ToUtf8(box.text.View());
+        }
+        return HeadlessBackend::BoxAnswer{};
+    });
     if (!m_program->app.Start(backend, GetAppResources(), {"radozu"})) {
         error = backend.Boxes().empty() ? std::string("the program did not start")
                                         : Cp932ToUtf8(backend.Boxes().back().text.View());
@@ -249,6 +258,8 @@ bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& e
         return false;
     summary = SimSummary{};
     m_totalScore = 0;
+    m_nFailedSaves = 0;
+    m_strLastFailure.clear();
     const DWORD simulatedStart = GetSimulatedTime();
     const auto realStart = std::chrono::steady_clock::now();
     for (int game = 1; game <= m_options.games; ++game)
@@ -256,6 +267,8 @@ bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& e
     summary.realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     summary.simulatedSeconds = double(GetSimulatedTime() - simulatedStart) / 1000.0;
+    summary.failedSaves = m_nFailedSaves;
+    summary.lastFailure = m_strLastFailure;
     return true;
 }
 

@@ -45,6 +45,10 @@ struct SimSummary {
     double meanScore = 0.0;
     double simulatedSeconds = 0.0;
     double realSeconds = 0.0;
+    // Saves of the table that failed (each shown by the program as a box with a stop icon), and
+    // the text of the last such box, in UTF-8.
+    int failedSaves = 0;
+    std::string lastFailure;
     double CommandsPerSecond() const {
         return realSeconds > 0 ? double(commands) / realSeconds : 0;
     }
@@ -82,6 +86,8 @@ private:
     void ObservePaint();
     SimOptions m_options;
     std::unique_ptr<Snapshot> m_snapshot; // outlives the program, whose paints it watches
+    int m_nFailedSaves = 0;
+    std::string m_strLastFailure;
     std::unique_ptr<Program> m_program;
     long long m_totalScore = 0;
 };

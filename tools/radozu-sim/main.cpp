@@ -148,6 +148,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << FormatSimSummary(summary) << std::endl;
+    if (summary.failedSaves > 0) {
+        // The program showed its failure box (and went on, as it does); a tool run must not
+        // look like a success when the scores it played for were not kept.
+        std::fprintf(stderr, "radozu-sim: %s%s\n", summary.lastFailure.c_str(),
+                     summary.failedSaves > 1
+                         ? (" (" + std::to_string(summary.failedSaves) + " saves failed)").c_str()
+                         : "");
+        return 1;
+    }
     if (options.snapshot && !simulator.GetSnapshotResult(error)) {
         std::fprintf(stderr, "radozu-sim: no snapshot: %s\n", error.c_str());
         return 1;

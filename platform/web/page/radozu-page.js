@@ -47,9 +47,9 @@ const RadozuPage = (() => {
   // ------------------------------------------------------------------ measuring marks
   const marks = [];
   const MaxMarks = 20000;
-  function mark(name, value) {
+  function mark(name, value, at) {
     if (marks.length >= MaxMarks) marks.splice(0, marks.length - MaxMarks + 1);
-    marks.push({ name, t: performance.now(), value });
+    marks.push({ name, t: at === undefined ? performance.now() : at, value });
     if (name === 'first-paint') performance.mark('radozu-first-paint');
   }
 
@@ -437,6 +437,7 @@ const RadozuPage = (() => {
     }
     if (!event.repeat || !keysDown.has(event.code)) keysDown.set(event.code, vk);
     const sent = event.repeat ? keysDown.get(event.code) : vk;
+    mark('key-event', sent, event.timeStamp);
     push([EventKind.KeyDown, sent, event.repeat ? 1 : 0, modifierBits(event)]);
   }
 
@@ -457,6 +458,7 @@ const RadozuPage = (() => {
     const vk = keysDown.has(event.code) ? keysDown.get(event.code) : virtualKeyOf(event);
     keysDown.delete(event.code);
     if (!vk) return;
+    mark('key-event', vk, event.timeStamp);
     push([EventKind.KeyUp, vk, modifierBits(event)]);
   }
 

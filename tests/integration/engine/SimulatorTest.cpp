@@ -3,7 +3,9 @@
 #include "framework/Cp932.h"
 #include "game/Commands.h"
 #include "tests/support/GameHarness.h"
+#include "framework/FaultInjectingFileSystem.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Unprivileged.h"
 #include "tools/radozu-sim/GameSimulator.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,69 @@ TEST(Simulator, CommandLine) {
     out = RunSim("--games 1", status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
     EXPECT_NE(out.find("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"), std::string::npos) << out;
+}
+
+// A save that fails is counted with the text of the program's box, and the tool's command line
+// says so on standard error and ends with a non-zero status.
+TEST(Simulator, AFailedSaveIsReportedAndFailsTheRun) {
+    GameHarness dir(DirectoryOnly());
+    {
+        FaultInjectingFileSystem faults(GetSystemFileSystem());
+        faults.FailOperation(FileOperation::Write, 1, FileResult(FileError::DiskFull),
+                             FaultInjectingFileSystem::Persistence::FromThenOn);
+        ScopedFileSystem scope(faults);
+        SimOptions options;
+        options.games = 2;
+        options.limit = 2;
+        GameSimulator simulator(options);
+        std::ostringstream trace;
+        SimSummary summary;
+        std::string error;
+        ASSERT_TRUE(simulator.Run(trace, summary, error)) << error;
+        EXPECT_EQ(summary.games, 2);
+        EXPECT_EQ(summary.failedSaves, 2); // both games rank, and neither table is saved
+        EXPECT_EQ(summary.lastFailure,
+                  "KELDOVAR.dat へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
+    }
+
+    // The real tool, with a score file it may read but not write (as an ordinary user).
+    std::filesystem::remove(dir.Directory() / "KELDOVAR.dat");
+    dir.WriteFile("KELDOVAR.dat", std::vector<BYTE>());
+    std::filesystem::permissions(dir.Directory() / "KELDOVAR.dat",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.Directory(), std::filesystem::perms(0755));
+    std::filesystem::permissions(dir.Directory() / "KELDOVAR.DIB", std::filesystem::perms(0644));
+    const std::string report = RunUnprivileged([] {
+        int status = 0;
+        const std::string out = RunSim("--games 1 --limit 3", status);
+        if (WEXITSTATUS(status) != 1)
+            return "exit status " + std::to_string(WEXITSTATUS(status)) + ": " + out;
+        if (out.find("radozu-sim: KELDOVAR.dat へのｱｸｾｽは拒否されました。\n") == std::string::npos)
+            return "no line with the box's text: " + out;
+        return std::string();
+    });
+    EXPECT_EQ(report, "");
+}
+
+// Long runs keep the headless backend's records bounded: a run of many thousand commands, each
+// with its beep, keeps no more than a fixed number of records while the counts go on.
+TEST(Simulator, ALongRunKeepsItsRecordsBounded) {
+    GameHarness dir(DirectoryOnly());
+    SimOptions options;
+    options.games = 1;
+    options.limit = 9000;
+    GameSimulator simulator(options);
+    std::ostringstream trace;
+    SimSummary summary;
+    std::string error;
+    ASSERT_TRUE(simulator.Run(trace, summary, error)) << error;
+    const HeadlessBackend& backend = simulator.GetBackend();
+    EXPECT_GE(backend.BeepCount(), 9000u);
+    EXPECT_LE(backend.Beeps().size(), 2 * 4096u);
+    EXPECT_LE(backend.Boxes().size(), 2 * 4096u);
+    EXPECT_GE(backend.BoxCount(), 2u);
 }
 
 } // namespace

@@ -193,7 +193,9 @@ TEST(EndOfGame, AFailedSaveKeepsTheTableAndTheNextGameIsNormal) {
     CTobrell01View* view = h.View();
     FaultInjectingFileSystem faulty(GetSystemFileSystem());
     ScopedFileSystem scope(faulty);
-    faulty.FailOperation(FileOperation::Write, 1, FileResult(FileError::DiskFull));
+    // A disk with no room at all: neither a second copy nor the rewrite in place fits.
+    faulty.FailOperation(FileOperation::Write, 1, FileResult(FileError::DiskFull),
+                         FaultInjectingFileSystem::Persistence::FromThenOn);
 
     h.Backend().SetDialogResponder(TypeName("AB"));
     h.Backend().SetBoxResponder([](const HeadlessBackend::BoxRecord&) {
@@ -214,7 +216,8 @@ TEST(EndOfGame, AFailedSaveKeepsTheTableAndTheNextGameIsNormal) {
     // box, and nothing asked for another since.
     EXPECT_FALSE(h.Backend().IsInvalid(view->m_hWnd));
 
-    // The next game ranks below the first and is saved with both entries.
+    // Room again on the disk: the next game ranks below the first and is saved with both entries.
+    faulty.Reset();
     h.Backend().SetDialogResponder(TypeName("C"));
     PlayGame(h, 3);
     EXPECT_EQ(AsString(h.ReadFile("KELDOVAR.dat")), "q"s + Record(5, "AB") + Record(3, "C") +

@@ -336,7 +336,13 @@ struct SaveFailure {
     int error;
     int cause;
     std::string (*text)(const std::string&);
+    // Faults from then on strike the rewrite in place too, after the replacement gave up.
+    FaultInjectingFileSystem::Persistence persistence = FaultInjectingFileSystem::Persistence::Once;
+    // A flush that fails comes after the bytes went in: the file shows the new table then.
+    bool oldKept = true;
 };
+
+constexpr auto kFromThenOn = FaultInjectingFileSystem::Persistence::FromThenOn;
 
 const SaveFailure kSaveFailures[] = {
     {"missing file", false, false, FileOperation::Open, 0, 0, CFileException::fileNotFound,
@@ -347,14 +353,14 @@ const SaveFailure kSaveFailures[] = {
      CFileException::accessDenied, AccessDeniedText},
     {"held open by another opener", true, true, FileOperation::Open, 0, 0,
      CFileException::sharingViolation, SharingText},
-    {"disk full while writing", true, false, FileOperation::Write, 1, ENOSPC,
-     CFileException::diskFull, DiskFullText},
-    {"disk full when flushing", true, false, FileOperation::Sync, 1, ENOSPC,
-     CFileException::diskFull, DiskFullText},
-    {"quota exceeded", true, false, FileOperation::Write, 1, EDQUOT, CFileException::diskFull,
-     DiskFullText},
-    {"an input/output error at the rename", true, false, FileOperation::Rename, 1, EIO,
-     CFileException::genericException, GenericText},
+    {"no room on the disk at all", true, false, FileOperation::Write, 1, ENOSPC,
+     CFileException::diskFull, DiskFullText, kFromThenOn},
+    {"disk full at every flush", true, false, FileOperation::Sync, 1, ENOSPC,
+     CFileException::diskFull, DiskFullText, kFromThenOn, false},
+    {"no quota left at all", true, false, FileOperation::Write, 1, EDQUOT,
+     CFileException::diskFull, DiskFullText, kFromThenOn},
+    {"input/output errors at every write", true, false, FileOperation::Write, 1, EIO,
+     CFileException::genericException, GenericText, kFromThenOn},
 };
 
 TEST_F(ScoreFileTest, EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile) {
@@ -374,7 +380,7 @@ TEST_F(ScoreFileTest, EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile) {
         PosixFileSystem real;
         FaultInjectingFileSystem faulty(real);
         if (c.failAt != 0)
-            faulty.FailOperation(c.failKind, c.failAt, PosixError(c.error));
+            faulty.FailOperation(c.failKind, c.failAt, PosixError(c.error), c.persistence);
         try {
             ScopedFileSystem scope(faulty);
             HighScoreFile::Save(path.c_str(), table);
@@ -385,8 +391,10 @@ TEST_F(ScoreFileTest, EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile) {
             EXPECT_EQ(e.GetErrorMessage().Str(), c.text(path));
         }
         holder.reset();
+        const std::string newBytes = AsString(HighScoreFile::FormatTable(table));
         if (c.fileExists)
-            EXPECT_EQ(ReadBytes(path), oldBytes);
+            EXPECT_EQ(ReadBytes(path),
+                      c.oldKept ? oldBytes : newBytes + oldBytes.substr(newBytes.size()));
         else
             EXPECT_FALSE(std::filesystem::exists(path)) << "the save must not create the file";
         std::set<std::string> expected;

@@ -119,6 +119,7 @@ constexpr long long Packed = (long long)MAKELPARAM(0x1234, 0x5678);
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/Cp932.h"
+#include "framework/Diagnostics.h"
 #include "framework/FaultInjectingFileSystem.h"
 #include "framework/FileSystem.h"
 #include "framework/FrameworkStrings.h"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Figures of the browser build (a measuring script, not a test): page load to first paint, the
+# timer's period and lateness over 600 ticks, input to the end of its paint, the size of the
+# WebAssembly file raw and compressed, and which accelerators reach a page in Chromium.
+#   scripts/measure-web.sh [extra options of tests/web/measure_web.py, e.g. --ticks 300]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+radozu_setup web test
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(nproc)" --target site
+exec /usr/bin/python3 tests/web/measure_web.py build/web/site "$@"

@@ -1,0 +1,314 @@
+// The save in the situations where replacing the file would not be the same as rewriting it in
+// place: the score is saved wherever the classic rewrite would have saved it, owner, group, bits
+// and links stay as they were, nothing but a regular file is ever opened or replaced, and no
+// temporary file outlives the save that made it.
+
+#include "framework/AtomicFile.h"
+#include "framework/CFile.h"
+#include "framework/CFileException.h"
+#include "framework/FaultInjectingFileSystem.h"
+#include "framework/PosixFileSystem.h"
+#include "scores/HighScoreFile.h"
+#include "tests/support/Unprivileged.h"
+#include "tests/unit/scores/ScoreTestSupport.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+const TableRows kOldRows = {{90, 80, 70, 60, 50},
+                            {"ninety", "eighty", "seventy", "sixty", "fifty"}};
+// The same length as the old table: a disk that holds the old one holds this one in place.
+const TableRows kNewRows = {{91, 90, 80, 70, 60},
+                            {"nine1", "ninety", "eighty", "seventy", "sixty"}};
+
+std::string Bytes(const TableRows& rows) {
+    HighScoreFile::Table table;
+    FillTable(table, rows);
+    return AsString(HighScoreFile::FormatTable(table));
+}
+
+// Saves the new table; an empty text on success, else the cause.
+std::string SaveNewTable(const std::string& path) {
+    HighScoreFile::Table table;
+    FillTable(table, kNewRows);
+    try {
+        HighScoreFile::Save(path.c_str(), table);
+        return std::string();
+    } catch (const CFileException& e) {
+        return "the save failed with cause " + std::to_string(e.m_cause) + ", error " +
+               std::to_string(e.m_lOsError);
+    }
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+class SaveSituations : public ScoreFileTest {
+protected:
+    void SetUp() override {
+        ScoreFileTest::SetUp();
+        // The test's folder must be reachable by the unprivileged saver.
+        ASSERT_EQ(::chmod(m_strDirectory.c_str(), 0755), 0);
+    }
+};
+
+// Each replacement step that fails hands the save over to the rewrite in place, which saves
+// the score: the file keeps its node (it was rewritten, not replaced), its old tail, and nothing
+// else is left in the folder.
+TEST_F(SaveSituations, AFailedReplacementFallsBackToTheRewriteInPlace) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    const std::string oldBytes = Bytes(kOldRows) + "old tail"s;
+    // The operations of such a save: the save's own open (1), the open that reads the old tail
+    // (2), the temporary file's open (3), its write, owner, flush and rename.
+    const struct {
+        const char* what;
+        FileOperation kind;
+        std::size_t nth;
+        int error;
+        bool otherOwner;
+    } cases[] = {
+        {"the folder refuses a new file", FileOperation::Open, 3, EACCES, false},
+        {"the old tail cannot be read", FileOperation::Open, 2, EACCES, false},
+        {"no room for a second copy", FileOperation::Write, 1, ENOSPC, false},
+        {"the owner cannot be given back", FileOperation::SetOwner, 1, EPERM, true},
+        {"the copy cannot be put on the disk", FileOperation::Sync, 1, EIO, false},
+        {"the rename fails", FileOperation::Rename, 1, EIO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherOwner && !RunningAsRoot())
+            continue; // only root can make a file of another owner here
+        WriteBytes(path, oldBytes);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        }
+        const ino_t node = StatOf(path).st_ino;
+        FaultInjectingFileSystem faults(GetPosixFileSystem());
+        faults.FailOperation(c.kind, c.nth, PosixError(c.error));
+        {
+            ScopedFileSystem scope(faults);
+            EXPECT_EQ(SaveNewTable(path), "");
+        }
+        EXPECT_EQ(faults.GetFailureCount(), 1u);
+        EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "old tail"s);
+        EXPECT_EQ(StatOf(path).st_ino, node) << "the file was replaced, not rewritten";
+        EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
+    }
+}
+
+// Where nothing stands in the way, the file is replaced whole (a new node), and keeps its bits.
+TEST_F(SaveSituations, AnOrdinaryFileIsReplacedAtomically) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    WriteBytes(path, Bytes(kOldRows) + "old tail"s);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const ino_t node = StatOf(path).st_ino;
+    EXPECT_EQ(SaveNewTable(path), "");
+    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "old tail"s);
+    EXPECT_NE(StatOf(path).st_ino, node);
+    EXPECT_EQ(StatOf(path).st_mode & 07777u, 0640u);
+    EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
+}
+
+TEST_F(SaveSituations, EveryHardLinkSeesTheNewTable) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    std::filesystem::create_directory(PathOf("elsewhere"));
+    WriteBytes(path, Bytes(kOldRows));
+    ASSERT_EQ(::link(path.c_str(), PathOf("elsewhere/scores.dat").c_str()), 0);
+    EXPECT_EQ(SaveNewTable(path), "");
+    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    EXPECT_EQ(ReadBytes(PathOf("elsewhere/scores.dat")), Bytes(kNewRows));
+    EXPECT_EQ(StatOf(path).st_nlink, 2u);
+    EXPECT_EQ(StatOf(path).st_ino, StatOf(PathOf("elsewhere/scores.dat")).st_ino);
+}
+
+// The permission cases, met by an ordinary user (see Unprivileged.h): the score is saved as the
+// classic rewrite would save it, and owner, group and bits stay as they were.
+TEST_F(SaveSituations, AnOrdinaryUserSavesWhereverTheFileItselfIsWritable) {
+    const unsigned me = RunningAsRoot() ? kNobody : ::getuid();
+    const unsigned myGroup = RunningAsRoot() ? kNobody : ::getgid();
+    const struct {
+        const char* what;
+        unsigned folderMode;
+        bool fileOfRoot; // else of the saver
+        unsigned fileMode;
+        std::string old;
+    } cases[] = {
+        {"folder not writable, file writable", 0555, false, 0644, Bytes(kOldRows)},
+        {"file writable but not readable, with an old tail", 0777, false, 0200,
+         Bytes(kOldRows) + "old tail"s},
+        {"file writable but not readable, same length", 0777, false, 0200, Bytes(kOldRows)},
+        {"file of root, writable by everyone", 0777, true, 0666, Bytes(kOldRows) + "tail"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fileOfRoot && !RunningAsRoot())
+            continue; // an ordinary user cannot make a file of another owner
+        const std::string folder = PathOf("case");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const std::string file = folder + "/KELDOVAR.dat";
+        WriteBytes(file, c.old);
+        const unsigned owner = c.fileOfRoot ? 0 : me;
+        const unsigned group = c.fileOfRoot ? 0 : myGroup;
+        ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chown(folder.c_str(), me, myGroup), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+        EXPECT_EQ(RunUnprivileged([&] { return SaveNewTable(file); }), "");
+
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        const struct stat st = StatOf(file);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(st.st_mode & 07777u, c.fileMode);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode | 0400), 0); // so that the check may read it
+        EXPECT_EQ(ReadBytes(file), Bytes(kNewRows) + c.old.substr(Bytes(kNewRows).size()));
+        EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(folder),
+                  std::set<std::string>{"KELDOVAR.dat"});
+    }
+}
+
+// A save by root of another user's file gives it back its owner and group: with mode 600 the
+// real owner could not even start the game otherwise.
+TEST_F(SaveSituations, ASaveByRootKeepsTheOwnerAndGroup) {
+    if (!RunningAsRoot())
+        GTEST_SKIP() << "only root can save a file of another owner here";
+    const std::string path = PathOf("KELDOVAR.dat");
+    WriteBytes(path, Bytes(kOldRows));
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(SaveNewTable(path), "");
+    const struct stat st = StatOf(path);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(st.st_mode & 07777u, 0600u);
+    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    // And the owner can read it again.
+    HighScoreFile::Table table;
+    EXPECT_EQ(RunUnprivileged([&] {
+                  try {
+                      HighScoreFile::Load(path.c_str(), table);
+                      return table[0].lScore == 91 ? std::string() : std::string("wrong table");
+                  } catch (const CFileException& e) {
+                      return "the owner cannot load: cause " + std::to_string(e.m_cause);
+                  }
+              }),
+              "");
+}
+
+// A real full disk (a small file system of its own, filled up): a table of the old one's length
+// is saved in place, a longer one is refused as a full disk with the old table intact.
+TEST_F(SaveSituations, AFullDiskStillTakesATableThatFitsInPlace) {
+    const std::string small = PathOf("small");
+    std::filesystem::create_directory(small);
+    if (std::string why = MountSmallFileSystem(small, 64 * 1024); !why.empty())
+        GTEST_SKIP() << why << " (the fault-injected full disk above stands for it)";
+    const std::string path = small + "/KELDOVAR.dat";
+    WriteBytes(path, Bytes(kOldRows));
+    FillFileSystem(small, "filler");
+    EXPECT_EQ(SaveNewTable(path), "");
+    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(small),
+              (std::set<std::string>{"KELDOVAR.dat", "filler"}));
+
+    // Needs more room than the disk has (a block beyond the old file's): refused, old intact.
+    HighScoreFile::Table longer;
+    FillTable(longer, {{1, 2, 3, 4, 5}, {std::string(5000, 'L').c_str(), "", "", "", ""}});
+    try {
+        HighScoreFile::Save(path.c_str(), longer);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::diskFull);
+    }
+    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(small),
+              (std::set<std::string>{"KELDOVAR.dat", "filler"}));
+    ::umount2(small.c_str(), MNT_DETACH);
+}
+
+// Nothing but a regular file is opened, and the open never waits: a FIFO (which would block an
+// open for ever) and a link to a device (which a save would read without end, or replace) are
+// refused at once, at the start and at a save, and stay what they were.
+TEST_F(SaveSituations, WhatIsNotARegularFileIsRefusedAndNeverReplaced) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    std::string device = "/dev/zero";
+    if (RunningAsRoot()) {
+        // A device node of the test's own, so that nothing outside the test could be touched.
+        device = PathOf("zero");
+        // makedev is a macro in some C libraries, so it is not named with ::.
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 5)), 0);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool (*stillThere)(const struct stat&);
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+         [](const struct stat& st) { return S_ISFIFO(st.st_mode); }},
+        {"a link to a character device", [&] { std::filesystem::create_symlink(device, path); },
+         [](const struct stat& st) { return S_ISLNK(st.st_mode); }},
+        {"a folder", [&] { std::filesystem::create_directory(path); },
+         [](const struct stat& st) { return S_ISDIR(st.st_mode); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        HighScoreFile::Table table;
+        EXPECT_THROW(HighScoreFile::Load(path.c_str(), table), CFileException);
+        EXPECT_NE(SaveNewTable(path), "");
+        EXPECT_TRUE(c.stillThere(StatOf(path)));
+        if (RunningAsRoot()) {
+            EXPECT_TRUE(S_ISCHR(StatOf(device).st_mode)) << "the device node was replaced";
+        }
+    }
+}
+
+// Temporary files of saves that died go at the next start or save; those of a save still
+// running, and every other name, stay.
+TEST_F(SaveSituations, LeftoversOfDeadSavesAreRemovedAndOnlyThose) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    const std::set<std::string> kept = {
+        "KELDOVAR.dat",
+        "KELDOVAR.dat.4242-1f.tmp", // held by a running save
+        "KELDOVAR.dat.backup.tmp",
+        "KELDOVAR.dat.12-ab.tmp.old",
+        "KELDOVAR.dat.x12-ab.tmp",
+        "OTHER.dat.12-ab.tmp",
+        "KELDOVAR.dat.13-cd.tmp", // a folder
+    };
+    const std::set<std::string> dead = {"KELDOVAR.dat.12-ab.tmp", "KELDOVAR.dat.999999-0.tmp"};
+    for (const char* via : {"start", "save"}) {
+        SCOPED_TRACE(via);
+        for (const std::string& name : kept)
+            if (name != "KELDOVAR.dat.13-cd.tmp") {
+                WriteBytes(PathOf(name), name == "KELDOVAR.dat" ? Bytes(kOldRows) : "x");
+            }
+        std::filesystem::create_directory(PathOf("KELDOVAR.dat.13-cd.tmp"));
+        for (const std::string& name : dead)
+            WriteBytes(PathOf(name), "half a table");
+        CFile running(PathOf("KELDOVAR.dat.4242-1f.tmp").c_str(),
+                      CFile::modeWrite | CFile::shareExclusive);
+        if (std::string(via) == "start") {
+            HighScoreFile::Table table;
+            HighScoreFile::Load(path.c_str(), table);
+        } else {
+            EXPECT_EQ(SaveNewTable(path), "");
+        }
+        EXPECT_EQ(ListDirectory(), kept);
+        running.Close();
+        for (const std::string& name : kept)
+            std::filesystem::remove_all(PathOf(name));
+    }
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+"""Figures of the browser build, measured in headless Chromium on 127.0.0.1 (not a test: it
+prints what it measured and fails only when the page does not work):
+
+  - page load to the first paint of the play area, for a first visit and for reloads;
+  - the game timer's period and lateness over 600 ticks of a game played by a reading player;
+  - input to the end of the paint it causes (F and J pressed and released during that game);
+  - the size of radozu.wasm, raw and compressed as a web server would send it;
+  - which of the seven accelerators reach a page in Chromium (a real window under Xvfb, the
+    keys sent as X events by xdotool), when Xvfb and xdotool are installed.
+
+    measure_web.py <site folder> [--ticks N] [--no-keys]
+"""
+
+import gzip
+import http.server
+import functools
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webpage  # noqa: E402
+from e2e_web import Player, finish_game  # noqa: E402
+from webpage import ID_FILE_NEW  # noqa: E402
+
+
+def summary(values, unit="ms"):
+    values = sorted(values)
+    if not values:
+        return "no values"
+    p95 = values[min(len(values) - 1, int(round(0.95 * (len(values) - 1))))]
+    return (f"n={len(values)} median {statistics.median(values):.2f} {unit}, mean "
+            f"{statistics.fmean(values):.2f}, p95 {p95:.2f}, min {values[0]:.2f}, max {values[-1]:.2f}")
+
+
+def first_paint(page):
+    return page.js("return RadozuPage.marks.find(m => m.name === 'first-paint').t")
+
+
+def measure_load(page):
+    page.load()
+    cold = first_paint(page)
+    warm = []
+    for _ in range(5):
+        page.load()
+        warm.append(first_paint(page))
+    print(f"load to first paint: first visit {cold:.1f} ms; reloads {summary(warm)}")
+
+
+def measure_game(page, ticks):
+    page.load()
+    page.choose(ID_FILE_NEW)
+    page.close_box(page.wait_box())
+    start = page.js("return RadozuPage.marks.length")
+    player = Player(page)
+    # Plays until enough ticks have been handled, then lets the game end.
+    end = time.monotonic() + ticks * 0.1 * 3 + 30
+    target = {"red": False, "white": False}
+    seen = None
+    while time.monotonic() < end:
+        count = page.js("return RadozuPage.marks.slice(arguments[0]).filter(m => m.name === 'tick').length", start)
+        if count >= ticks + 1:
+            break
+        if page.top_dialog() is not None:
+            raise AssertionError(f"the game ended after {count} ticks")
+        n = page.command()
+        if n is None or n == seen:
+            time.sleep(0.01)
+            continue
+        seen = n
+        _, flag, up = webpage.COMMANDS[n]
+        target[flag] = up
+        player.hold("red", target["red"])
+        player.hold("white", target["white"])
+    marks = page.js("return RadozuPage.marks.slice(arguments[0])", start)
+    player.hold("red", not target["red"])
+    player.release_all()
+    try:
+        finish_game(page, None, lambda name: None)
+    except AssertionError:
+        pass
+    tick_marks = [m for m in marks if m["name"] == "tick"][: ticks + 1]
+    periods = [b["t"] - a["t"] for a, b in zip(tick_marks, tick_marks[1:])]
+    lateness = [m["value"] for m in tick_marks[1:]]
+    print(f"timer period over {len(periods)} ticks: {summary(periods)}")
+    print(f"timer lateness (handled after due) over {len(lateness)} ticks: {summary(lateness)}")
+    # Each key event to the end of the first paint after it.
+    delays = []
+    paints = [m["t"] for m in marks if m["name"] == "paint-end"]
+    for m in marks:
+        if m["name"] != "key-event":
+            continue
+        after = next((t for t in paints if t >= m["t"]), None)
+        if after is not None:
+            delays.append(after - m["t"])
+    print(f"input (key event) to end of paint: {summary(delays)}")
+
+
+def measure_size(site):
+    raw = open(os.path.join(site, "radozu.wasm"), "rb").read()
+    js = open(os.path.join(site, "radozu.js"), "rb").read()
+    print(f"radozu.wasm: {len(raw)} bytes raw, {len(gzip.compress(raw, 9))} gzip -9;"
+          f" radozu.js: {len(js)} raw, {len(gzip.compress(js, 9))} gzip -9")
+    try:
+        out = subprocess.run(["brotli", "-c", "-q", "11", os.path.join(site, "radozu.wasm")],
+                             capture_output=True, check=True).stdout
+        print(f"radozu.wasm: {len(out)} bytes brotli -q 11")
+    except (OSError, subprocess.CalledProcessError):
+        print("radozu.wasm: brotli not installed, no brotli figure")
+
+
+PROBE = b"""<!DOCTYPE html><html><head><title>probe</title></head><body>
+<script>
+document.addEventListener('keydown', (e) => {
+  if (e.ctrlKey && /^Key[A-Z]$/.test(e.code)) { e.preventDefault(); fetch('/log?' + e.code); }
+});
+</script></body></html>"""
+
+
+def measure_keys():
+    """Each accelerator sent by xdotool to a real Chromium window, one browser per key."""
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        print("accelerators: Xvfb or xdotool missing, not measured")
+        return
+    got = []
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            if self.path.startswith("/log?"):
+                got.append(self.path[5:])
+                self.send_response(204)
+                self.end_headers()
+                return
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.end_headers()
+            self.wfile.write(PROBE)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    display = ":%d" % (90 + os.getpid() % 100)
+    env = dict(os.environ, DISPLAY=display)
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        for key in "AHQSVWX":
+            profile = tempfile.mkdtemp(prefix="radozu-keys-")
+            args = ["chromium", "--disable-gpu", "--disable-quic", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", f"--user-data-dir={profile}", "--window-size=800,600",
+                    "--window-position=0,0"]
+            if os.geteuid() == 0:
+                args.append("--no-sandbox")
+            browser = subprocess.Popen(args + [url], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            try:
+                window = None
+                for _ in range(150):
+                    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "probe"],
+                                       env=env, capture_output=True, text=True)
+                    if r.stdout.strip():
+                        window = r.stdout.split()[0]
+                        break
+                    time.sleep(0.1)
+                if window is None:
+                    print(f"Ctrl+{key}: the browser window did not appear")
+                    continue
+                time.sleep(0.5)
+                subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env,
+                               capture_output=True)
+                subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env)
+                time.sleep(0.3)
+                before = len(got)
+                subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+" + key.lower()], env=env)
+                time.sleep(1.0)
+                reached = f"Key{key}" in got[before:]
+                open_ = bool(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "probe"],
+                                            env=env, capture_output=True, text=True).stdout.strip())
+                print(f"Ctrl+{key}: {'reaches the page' if reached else 'kept by the browser'}"
+                      f"{'' if open_ else ' (it closed the tab)'}")
+            finally:
+                browser.terminate()
+                try:
+                    browser.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    browser.kill()
+                shutil.rmtree(profile, ignore_errors=True)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        server.shutdown()
+
+
+def main():
+    args = sys.argv[1:]
+    if not args:
+        print(__doc__)
+        return 2
+    site = args[0]
+    ticks = int(args[args.index("--ticks") + 1]) if "--ticks" in args else 600
+    print(f"browser: {subprocess.run(['chromium', '--version'], capture_output=True, text=True).stdout.strip()}")
+    measure_size(site)
+    profile = tempfile.mkdtemp(prefix="radozu-measure-")
+    server, url = webpage.serve(site)
+    driver = webpage.open_browser(profile)
+    try:
+        page = webpage.Page(driver, url, site)
+        measure_load(page)
+        measure_game(page, ticks)
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    if "--no-keys" not in args:
+        measure_keys()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
