@@ -7,7 +7,7 @@
 #   share/applications/<id>.desktop              the desktop menu's entry
 #   share/metainfo/<id>.metainfo.xml             the software centres' description
 #   share/icons/hicolor/<n>x<n>/apps/radozu.png  the icon at 16 to 256 pixels
-#   share/man/man6/radozu.6                      the manual page
+#   share/man/man6/radozu.6, radozu-sim.6        the manual pages
 #   share/doc/radozu/                            README.md, LICENSE, the screenshot
 #
 # The sheet, the icons and the screenshot are drawn by the build's own tools, so installing
@@ -30,20 +30,27 @@ install(FILES ${CMAKE_BINARY_DIR}/data/${RADOZU_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Debian wants manual pages compressed, and reproducibly (no name or time in the gzip header).
+# The manual pages. Debian wants them compressed, and reproducibly (no name or time in the gzip
+# header).
 find_program(GZIP_PROGRAM gzip)
-if(GZIP_PROGRAM)
-  add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/data/radozu.6.gz
-    COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/data/radozu.6 > ${CMAKE_BINARY_DIR}/data/radozu.6.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/radozu.6
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-  add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/data/radozu.6.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/data/radozu.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-else()
-  install(FILES data/radozu.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+set(manpages radozu.6)
+if(TARGET radozu-sim)
+  list(APPEND manpages radozu-sim.6)
 endif()
+foreach(page IN LISTS manpages)
+  if(GZIP_PROGRAM)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/data/${page}.gz
+      COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/data/${page} > ${CMAKE_BINARY_DIR}/data/${page}.gz
+      DEPENDS ${PROJECT_SOURCE_DIR}/data/${page}
+      COMMENT "Compressing the manual page ${page}"
+      VERBATIM)
+    add_custom_target(manpage_${page} ALL DEPENDS ${CMAKE_BINARY_DIR}/data/${page}.gz)
+    install(FILES ${CMAKE_BINARY_DIR}/data/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  else()
+    install(FILES data/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  endif()
+endforeach()
 
 if(TARGET sprites)
   install(FILES ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB DESTINATION ${CMAKE_INSTALL_DATADIR}/radozu)
