@@ -134,28 +134,69 @@ echo "idle: pose $pose (RMSE $error)"
 [ "$pose" -eq 1 ] || fail "the view shows pose $pose, not the resting pose"
 awk -v a="$error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($error)"
 
-# F and J during a game: red up is pose 2, then white up alone is pose 5. The next start
-# abandons this game without a verdict, so it leaves nothing in the table.
-boxes=$(count_of box-open)
-xdotool key ctrl+a
-wait_for box-open $((boxes + 1)) 10
-[ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
-shot 02-get-ready
-xdotool key Return
-wait_for box-close $((boxes + 1)) 10
-xdotool keydown f
-sleep 0.25
-shot 03-red-up
-xdotool keyup f keydown j
-sleep 0.25
-shot 04-white-up
-xdotool keyup j
+# F and J during a game: red up is pose 2, then white up alone is pose 5. On a busy machine the
+# game's first deadline (1.2 s) may come before the keys: then the checks are made again in a new
+# game. Each start abandons the game before it; this folder's table is not looked at.
+press_and_shoot() { # xdotool key action, message and virtual key the view must get, screenshot
+    local before i
+    before=$(count_of paint-end)
+    xdotool $1
+    for ((i = 0; i < 40; ++i)); do
+        awk -v m="$2" -v k="$3" -v n="$before" '$3 == "paint-end" { p++ }
+            $3 == "input" && $4 == m && $5 == k { seen = 1 }
+            $3 == "paint-end" && seen && p > n { painted = 1 } END { exit !painted }' "$trace" && break
+        sleep 0.05
+    done
+    [ "$i" -lt 40 ] || return 1
+    sleep 0.1
+    shot "$4"
+}
+close_boxes() { # Enter on a box left open, Esc on a name dialog
+    if [ "$(count_of box-open)" -gt "$(count_of box-close)" ]; then
+        xdotool key Return
+        wait_for box-close "$(count_of box-open)" 10
+        sleep 0.5
+    fi
+    if [ "$(count_of dialog-open)" -gt "$(count_of dialog-close)" ]; then
+        xdotool key Escape
+        wait_for dialog-close "$(count_of dialog-open)" 10
+        sleep 0.5
+    fi
+}
+posed=0
+for try in 1 2 3 4 5; do
+    close_boxes
+    boxes=$(count_of box-open)
+    xdotool key ctrl+a
+    wait_for box-open $((boxes + 1)) 10
+    [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
+    [ "$try" -eq 1 ] && shot 02-get-ready
+    xdotool key Return
+    wait_for box-close $((boxes + 1)) 10
+    # The main window takes the keyboard back a moment after the box has gone.
+    sleep 0.3
+    ok=1
+    press_and_shoot "keydown f" 256 70 03-red-up || ok=0
+    xdotool keyup f
+    if [ "$ok" -eq 1 ]; then
+        sleep 0.15
+        press_and_shoot "keydown j" 256 74 04-white-up || ok=0
+    fi
+    xdotool keyup j
+    if [ "$ok" -eq 1 ] && [ "$(count_of box-open)" -eq $((boxes + 1)) ]; then
+        posed=1
+        break
+    fi
+    echo "pose check $try: the game ended before the keys were shown; again"
+done
+[ "$posed" -eq 1 ] || fail "no game lasted long enough for the pose checks"
 read -r pose error <<<"$(view_pose 03-red-up)"
 echo "F held: pose $pose (RMSE $error)"
 [ "$pose" -eq 2 ] || fail "with F held the view shows pose $pose, not red up"
 read -r pose error <<<"$(view_pose 04-white-up)"
 echo "J held: pose $pose (RMSE $error)"
 [ "$pose" -eq 5 ] || fail "with J held the view shows pose $pose, not white up"
+
 # The pose checks are over; this instance ends here, whatever its game is doing.
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
