@@ -5,6 +5,8 @@
 #   asan     the same tests under AddressSanitizer + UBSan
 #   fuzz     each fuzz target for a bounded time
 #   web      the browser build: its tests under node, the page in headless Chromium
+#   package  the Debian package from a release build without the test libraries, checked with
+#            lintian and the desktop validators and started unpacked under X and Wayland
 # Exits non-zero when any suite fails, after showing the end of its log.
 #   RADOZU_SUITES   the suites to run, separated by spaces (default: all of them)
 set -euo pipefail
@@ -12,7 +14,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 # Every package is installed before any suite starts: the package manager takes one client at
 # a time.
-radozu_setup play test web
+radozu_setup play test web package
 
 jobs=$(nproc)
 suite_native() {
@@ -32,8 +34,11 @@ suite_fuzz() {
 suite_web() {
   scripts/test-web.sh
 }
+suite_package() {
+  JOBS=$jobs scripts/test-package.sh
+}
 
-all_suites="native asan fuzz web"
+all_suites="native asan fuzz web package"
 suites=${RADOZU_SUITES:-$all_suites}
 mkdir -p build/logs
 declare -A pids

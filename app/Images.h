@@ -1,6 +1,7 @@
 #pragma once
 // The program's small pictures, drawn as pixel art (one character per pixel): the frame's icon
-// IDR_MAINFRAME, a red flag on a pole in 32 x 32 and 16 x 16; the document icon 129, a page the
+// IDR_MAINFRAME, a red flag on a pole drawn in 32 x 32 and 16 x 16 and enlarged from them to 48,
+// 64, 128 and 256 pixels (for the window system and the desktop's icon theme); the document icon 129, a page the
 // program never shows; and the play view's cursor IDC_GAME_CURSOR, a small arrow whose tip is the
 // hot spot (0, 0). Icons use the 16 colours of the classic system palette; the cursor is
 // monochrome.
@@ -30,7 +31,8 @@ std::span<const IconColour> GetIconLegend();
 // The art behind every icon image, in the order of GetIconResources().
 std::span<const IconArt> GetIconArt();
 
-// Icons 128 (32 x 32 and 16 x 16) and 129 (32 x 32), as the resource table takes them.
+// Icons 128 (32, 16, 48, 64, 128 and 256 pixels square) and 129 (32 x 32), as the resource
+// table takes them.
 std::span<const IconResource> GetIconResources();
 
 // The image of icon id at size x size pixels, or null when there is none.

@@ -12,6 +12,7 @@ bool g_bEnabled = true;
 constexpr std::uint32_t kBlackPixel = 0x000000;
 constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 constexpr std::size_t kMostFillsPerShape = 8; // a few poses' worth
+constexpr std::size_t kPatchBudgetBytes = std::size_t(16) << 20;
 
 bool IsBlack(std::uint32_t pixel) {
     return (pixel & kColourBits) == kBlackPixel;
@@ -141,10 +142,10 @@ bool ArrowHintCache::ShowsFill(const FillArea& fill, const Surface& target) {
 
 void ArrowHintCache::NoteFillOverPatch(Shape& shape, const std::shared_ptr<const FillArea>& fill) {
     const CRect& b = fill->bounds;
-    const CRect& p = m_patch.rect;
+    const CRect& p = CurrentPatch().rect;
     if (b.left >= p.left && b.right <= p.right && b.top >= p.top && b.bottom <= p.bottom) {
         shape.fillOverPatch = fill;
-        shape.nPatchSerial = m_patch.nSerial;
+        shape.nPatchSerial = CurrentPatch().nSerial;
     }
 }
 
@@ -153,7 +154,8 @@ const ArrowHintCache::FillArea* ArrowHintCache::FindFill(LONG nCommand, int w, i
     Shape& shape = GetShape(nCommand, w, h);
     // Over the same patch with the same outline, the region and its border show the same
     // pixels as when the fill was last found there.
-    if (bOverPatch && m_bPatch && shape.fillOverPatch && shape.nPatchSerial == m_patch.nSerial) {
+    if (bOverPatch && m_bPatch && shape.fillOverPatch &&
+        shape.nPatchSerial == CurrentPatch().nSerial) {
         m_lastFill = shape.fillOverPatch;
         return m_lastFill.get();
     }
@@ -243,32 +245,50 @@ const ArrowHintCache::FillArea* ArrowHintCache::FillAndRecord(LONG nCommand, int
     return fill.get();
 }
 
-bool ArrowHintCache::HasPatch(LONG nPose, int w, int h, const BYTE* pSheet) const {
-    return m_bPatch && m_patch.nPose == nPose && m_patch.w == w && m_patch.h == h &&
-           m_patch.pSheet == pSheet;
+bool ArrowHintCache::HasPatch(LONG nPose, int w, int h, const BYTE* pSheet) {
+    for (std::size_t i = 0; i < m_patches.size(); ++i) {
+        const Patch& p = m_patches[i];
+        if (p.nPose == nPose && p.w == w && p.h == h && p.pSheet == pSheet) {
+            std::rotate(m_patches.begin(), m_patches.begin() + std::ptrdiff_t(i),
+                        m_patches.begin() + std::ptrdiff_t(i) + 1);
+            m_bPatch = true;
+            return true;
+        }
+    }
+    m_bPatch = false;
+    return false;
 }
 
 void ArrowHintCache::CopyPatch(Surface& target) const {
-    const CRect& r = m_patch.rect;
+    const Patch& patch = CurrentPatch();
+    const CRect& r = patch.rect;
     const std::size_t width = std::size_t(r.Width());
     for (LONG y = r.top; y < r.bottom; ++y)
-        std::memcpy(target.Row(int(y)) + r.left, &m_patch.pixels[std::size_t(y - r.top) * width],
+        std::memcpy(target.Row(int(y)) + r.left, &patch.pixels[std::size_t(y - r.top) * width],
                     width * sizeof(std::uint32_t));
 }
 
 void ArrowHintCache::KeepPatch(LONG nPose, int w, int h, const BYTE* pSheet, const CRect& rect,
                                const Surface& target) {
-    m_patch.nPose = nPose;
-    m_patch.w = w;
-    m_patch.h = h;
-    m_patch.pSheet = pSheet;
-    m_patch.rect = rect;
+    // Patches of another size are no use any more; the oldest go while over the budget.
+    std::erase_if(m_patches, [&](const Patch& p) { return p.w != w || p.h != h; });
+    const std::size_t bytes =
+        std::size_t(rect.Width()) * std::size_t(rect.Height()) * sizeof(std::uint32_t);
+    while (!m_patches.empty() && (m_patches.size() + 1) * bytes > kPatchBudgetBytes)
+        m_patches.pop_back();
+    m_patches.insert(m_patches.begin(), Patch{});
+    Patch& patch = CurrentPatch();
+    patch.nPose = nPose;
+    patch.w = w;
+    patch.h = h;
+    patch.pSheet = pSheet;
+    patch.rect = rect;
     static std::uint64_t s_nLastSerial = 0;
-    m_patch.nSerial = ++s_nLastSerial;
+    patch.nSerial = ++s_nLastSerial;
     const std::size_t width = std::size_t(rect.Width());
-    m_patch.pixels.resize(width * std::size_t(rect.Height()));
+    patch.pixels.resize(width * std::size_t(rect.Height()));
     for (LONG y = rect.top; y < rect.bottom; ++y)
-        std::memcpy(&m_patch.pixels[std::size_t(y - rect.top) * width],
+        std::memcpy(&patch.pixels[std::size_t(y - rect.top) * width],
                     target.Row(int(y)) + rect.left, width * sizeof(std::uint32_t));
     m_bPatch = true;
 }
@@ -278,6 +298,7 @@ void ArrowHintCache::RememberHint(const Surface& target, int nPaintSerial, LONG 
     m_left.surface = &target;
     m_left.nGeneration = target.GetGeneration();
     m_left.nPaintSerial = nPaintSerial;
+    m_left.nPatchSerial = m_bPatch ? CurrentPatch().nSerial : 0;
     m_left.nCommand = nCommand;
     m_left.fill = m_lastFill;
 }
@@ -290,8 +311,9 @@ bool ArrowHintCache::RestorePatchUnderHint(Surface& target, bool bUntouchedSince
     const LeftHint left = m_left;
     ForgetHint();
     if (!left.bValid || !bUntouchedSince || left.surface != &target ||
-        left.nGeneration != target.GetGeneration() || !m_bPatch || target.Width() != m_patch.w ||
-        target.Height() != m_patch.h)
+        left.nGeneration != target.GetGeneration() || !m_bPatch ||
+        left.nPatchSerial != CurrentPatch().nSerial || target.Width() != CurrentPatch().w ||
+        target.Height() != CurrentPatch().h)
         return false;
     const Shape* shape = nullptr;
     for (const Shape& s : m_shapes)
@@ -301,7 +323,8 @@ bool ArrowHintCache::RestorePatchUnderHint(Surface& target, bool bUntouchedSince
         return false;
     // The last hint changed only its pens' and its fill's pixels; inside the patch those go
     // back to the patch, outside it they stay as a partial paint leaves them.
-    const CRect& p = m_patch.rect;
+    const Patch& patch = CurrentPatch();
+    const CRect& p = patch.rect;
     const std::size_t width = std::size_t(p.Width());
     auto restore = [&](const std::vector<Span>& runs) {
         for (const Span& r : runs) {
@@ -313,7 +336,7 @@ bool ArrowHintCache::RestorePatchUnderHint(Surface& target, bool bUntouchedSince
                 continue;
             std::memcpy(
                 target.Row(r.y) + from,
-                &m_patch.pixels[std::size_t(r.y - p.top) * width + std::size_t(from - p.left)],
+                &patch.pixels[std::size_t(r.y - p.top) * width + std::size_t(from - p.left)],
                 std::size_t(to - from + 1) * sizeof(std::uint32_t));
         }
     };

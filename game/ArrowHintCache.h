@@ -71,9 +71,10 @@ public:
                                   COLORREF crFill, bool bOverPatch);
 
     // ---- the patch ----
-    // Whether the patch of (pose, size, sheet) is kept.
-    bool HasPatch(LONG nPose, int w, int h, const BYTE* pSheet) const;
-    // Copies the kept patch onto its rectangle.
+    // Whether the patch of (pose, size, sheet) is kept; if so it becomes the current patch,
+    // which the calls below use.
+    bool HasPatch(LONG nPose, int w, int h, const BYTE* pSheet);
+    // Copies the current patch onto its rectangle.
     void CopyPatch(Surface& target) const;
     // Keeps what the surface shows in `rect` as the patch of (pose, size, sheet).
     void KeepPatch(LONG nPose, int w, int h, const BYTE* pSheet, const CRect& rect,
@@ -115,6 +116,7 @@ private:
         const Surface* surface = nullptr;
         std::uint64_t nGeneration = 0;
         int nPaintSerial = 0;
+        std::uint64_t nPatchSerial = 0;
         LONG nCommand = 0;
         std::shared_ptr<const FillArea> fill;
     };
@@ -128,8 +130,12 @@ private:
     int m_nHeight = 0;
     std::vector<Shape> m_shapes;
     std::shared_ptr<const FillArea> m_lastFill; // the fill found or recorded last
-    Patch m_patch;
-    bool m_bPatch = false;
+    // The kept patches, the current one first, within a budget of memory: one per pose at
+    // the sizes a window usually has, the last one alone at the largest.
+    std::vector<Patch> m_patches;
+    bool m_bPatch = false; // whether m_patches.front() is the current patch
+    Patch& CurrentPatch() { return m_patches.front(); }
+    const Patch& CurrentPatch() const { return m_patches.front(); }
     LeftHint m_left;
     FloodFiller m_filler;
 };

@@ -15,6 +15,7 @@
 #include "framework/CView.h"
 #include "framework/Types.h"
 #include "game/ArrowHintCache.h"
+#include "game/TextStamps.h"
 #include "scores/HighScoreEntry.h"
 
 #include <memory>
@@ -98,6 +99,8 @@ public:
     int m_nPaintSerial = 0;
     BOOL m_bPaintInProgress = FALSE;
     CRect m_rcPaintedBeforeHint;
+    // The command's and the score's characters as kept pixels (TextStamps.h).
+    TextStamps m_textStamps;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

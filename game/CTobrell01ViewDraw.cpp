@@ -6,6 +6,7 @@
 #include "sprites/SpriteFrames.h"
 
 #include <algorithm>
+#include <iterator>
 
 // The paint of the play view: the flag holder in the current pose stretched over the whole
 // client area and, during a game, the command and the score in the top-left corner, the beep of
@@ -25,15 +26,11 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr int kCornerWidth = 150;
 constexpr int kCornerHeight = 80;
 
-struct TextPosition {
-    int x;
-    int y;
-};
 // Four black copies around the face give the command a one-pixel outline.
-constexpr TextPosition kCommandOutline[] = {{5, 4}, {5, 6}, {4, 5}, {6, 5}};
-constexpr TextPosition kCommandFace = {5, 5};
+constexpr CPoint kCommandOutline[] = {{5, 4}, {5, 6}, {4, 5}, {6, 5}};
+constexpr CPoint kCommandFace = {5, 5};
 // Five copies in one colour give the score a thicker stroke.
-constexpr TextPosition kScoreStrokes[] = {{5, 35}, {4, 35}, {6, 35}, {5, 34}, {5, 36}};
+constexpr CPoint kScoreStrokes[] = {{5, 35}, {4, 35}, {6, 35}, {5, 34}, {5, 36}};
 
 } // namespace
 
@@ -101,12 +98,24 @@ void CTobrell01View::OnDraw(CDC* pDC) {
 
         // The command, all of its bytes, outlined in black.
         const CString& strCommand = GetDocument()->m_strCommandText;
+        // The texts come from kept stamps of their characters (TextStamps.h), the same pixels
+        // as TextOut at each position.
+        const bool bStamps = TextStamps::IsEnabled();
         pDC->SetTextColor(kBlack);
         pDC->SetBkMode(TRANSPARENT);
-        for (const TextPosition& at : kCommandOutline)
-            pDC->TextOut(at.x, at.y, strCommand);
-        pDC->SetTextColor(m_nCommand <= 4 ? kRed : kWhite);
-        pDC->TextOut(kCommandFace.x, kCommandFace.y, strCommand);
+        if (bStamps)
+            m_textStamps.Paint(pDC->GetSurface(), strCommand.GetString(), strCommand.GetLength(),
+                               kCommandOutline, int(std::size(kCommandOutline)), kBlack);
+        else
+            for (const CPoint& at : kCommandOutline)
+                pDC->TextOut(at.x, at.y, strCommand);
+        const COLORREF crFace = m_nCommand <= 4 ? kRed : kWhite;
+        pDC->SetTextColor(crFace);
+        if (bStamps)
+            m_textStamps.Paint(pDC->GetSurface(), strCommand.GetString(), strCommand.GetLength(),
+                               &kCommandFace, 1, crFace);
+        else
+            pDC->TextOut(kCommandFace.x, kCommandFace.y, strCommand);
 
         // The score's colour: olive; blue when not above the fifth-best score; red above the
         // best, which wins even over blue.
@@ -121,8 +130,12 @@ void CTobrell01View::OnDraw(CDC* pDC) {
         const int nScoreLen = std::min<int>(m_nScoreLen, int(sizeof m_szScore));
         pDC->SetTextColor(crScore);
         pDC->SetBkMode(TRANSPARENT);
-        for (const TextPosition& at : kScoreStrokes)
-            pDC->TextOut(at.x, at.y, m_szScore, nScoreLen);
+        if (bStamps)
+            m_textStamps.Paint(pDC->GetSurface(), m_szScore, nScoreLen, kScoreStrokes,
+                               int(std::size(kScoreStrokes)), crScore);
+        else
+            for (const CPoint& at : kScoreStrokes)
+                pDC->TextOut(at.x, at.y, m_szScore, nScoreLen);
 
         // The texts' cells, one pixel either way of their positions.
         if (m_bPartialPaint == 1) {

@@ -6,7 +6,8 @@
 #   scripts/measure-desktop.sh [build directory]      (default: build/default)
 #
 # Needs the targets radozu and make-sprites built in that directory, and Xvfb, xdotool,
-# pulseaudio (pactl, parec) and a C compiler. The program logs timestamps of its own events
+# pulseaudio (pactl, parec) and a C compiler (it installs what is missing of them, but never a
+# sound server in the place of a running one). The program logs timestamps of its own events
 # when RADOZU_TRACE names a file (read only by the executable's main); the games are started
 # with Ctrl+A and left to run, the boxes closed with Enter and the name dialog with Esc, until
 # 600 ticks have been seen inside games.
@@ -18,10 +19,15 @@
 #   - peak memory: the largest resident set size;
 #   - input to paint: from xdotool pressing or releasing F during a game to the end of the
 #     paint that shows it (and from the program receiving the key);
+#   - closing: from Ctrl+X (the exit command, which closes the window as its close button
+#     does) to the end of the process, and from main's return to it;
 #   - beep latency: from MessageBeep to the tone's first loud samples at the null sink's
 #     monitor, as the recorder sees them (so an upper bound), and each tone's length.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Xvfb, xdotool and the PulseAudio tools; the PulseAudio server only where it replaces nothing.
+source scripts/setup.sh
+radozu_setup measure
 build=${1:-build/default}
 radozu=$(realpath "$build/platform/qt/radozu")
 make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
@@ -88,17 +94,25 @@ export DISPLAY=":$(head -n1 "$work/display.txt")"
 
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER="unix:$work/pulse.socket"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-level=error \
-    -L "module-native-protocol-unix socket=$work/pulse.socket auth-anonymous=1" \
-    -L "module-null-sink sink_name=measure rate=48000" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null 2>&1 || die "pulseaudio did not start"
-pactl set-default-sink measure
-parec -d measure.monitor --latency-msec=1 --format=s16le --rate=48000 --channels=1 --raw 2>/dev/null |
-    "$work/onsets" >"$work/onsets.txt" &
-pids+=($!)
+if command -v pulseaudio >/dev/null; then
+    export PULSE_SERVER="unix:$work/pulse.socket"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-level=error \
+        -L "module-native-protocol-unix socket=$work/pulse.socket auth-anonymous=1" \
+        -L "module-null-sink sink_name=measure rate=48000" >"$work/pulse.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+    pactl info >/dev/null 2>&1 || die "pulseaudio did not start"
+    pactl set-default-sink measure
+    parec -d measure.monitor --latency-msec=1 --format=s16le --rate=48000 --channels=1 --raw 2>/dev/null |
+        "$work/onsets" >"$work/onsets.txt" &
+    pids+=($!)
+else
+    # A desktop whose sound server is PipeWire's: its server is not touched, and the program
+    # runs without a sound device.
+    echo "measure-desktop: no pulseaudio here; the beep is not measured"
+    export PULSE_SERVER="unix:$work/no-sound-server"
+    : >"$work/onsets.txt"
+fi
 # A fresh null sink works in long blocks until it has settled on the recorder's latency; a
 # tone in that time comes out up to half a second late, which no real device does.
 sleep 3
@@ -158,8 +172,12 @@ while :; do
         wait_for dialog-close $((dialogs + 1)) 10 || die "the name dialog stayed"
     fi
 done
+# Closing: from Ctrl+X (the exit command, the same path as the close button) to the end of
+# the process, and from main's return to it.
+closing=$EPOCHREALTIME
 xdotool key ctrl+x
 wait "$app" || true
+closed=$EPOCHREALTIME
 
 # ---------------------------------------------------------------- the figures
 percentiles() { # prints "p50 p99 max" of the numbers on stdin
@@ -189,6 +207,12 @@ first_paint_mono=$(awk '$3 == "first-paint" { print $1; exit }' "$trace")
 launched_us=${launched/./}
 echo "start-up: launch to end of first paint $(( (first_paint - launched_us) / 1000 )) ms" \
      "(main to first paint $(( (first_paint_mono - main_start) / 1000 )) ms)"
+
+exit_wall=$(awk '$3 == "exit" { print $2; exit }' "$trace")
+closing_us=${closing/./}
+closed_us=${closed/./}
+echo "closing: Ctrl+X to the end of the process $(( (closed_us - closing_us) / 1000 )) ms" \
+     "(main's return to the end of the process $(( (closed_us - exit_wall) / 1000 )) ms)"
 
 echo "peak memory: $(( $(tail -n1 "$work/peak-kb.txt") / 1024 )) MiB resident"
 

@@ -3,7 +3,7 @@
 # the measuring scripts; safe to run again (it installs nothing when all are present).
 #   radozu_setup GROUP...   with GROUP one of the names below
 # Each group installs only what its task needs: playing never pulls in the test tool chain, and
-# only the beep measurement installs a sound server.
+# only the beep measurement installs a sound server, never in the place of a running one.
 set -euo pipefail
 
 # Building and playing the desktop game.
@@ -13,6 +13,7 @@ RADOZU_GROUP_play=(
   qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
   libqt6opengl6-dev libx11-dev                    # Qt's GL module files; the X11 lock indicators
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
+  qt6-wayland                                     # Qt's Wayland platform plug-in, for Wayland desktops
 )
 # The native test suite: unit, integration, GUI and end-to-end tests, benchmarks, fuzzing.
 RADOZU_GROUP_test=(
@@ -32,8 +33,22 @@ RADOZU_GROUP_web=(
   fonts-ipafont-gothic                            # Japanese text in the page's menus and boxes
 )
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
+# Where a desktop already runs PipeWire's PulseAudio server, installing pulseaudio would remove
+# it, so the server is left out there (the measurement then goes without its beep figures).
 RADOZU_GROUP_measure=(
-  pulseaudio pulseaudio-utils
+  pulseaudio-utils xvfb xdotool
+)
+if ! dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed"; then
+  RADOZU_GROUP_measure+=(pulseaudio)
+fi
+# The Debian package and its test (scripts/test-package.sh): building it, checking it, and
+# starting the packaged program under X (the test group's Xvfb) and under a headless Wayland
+# compositor.
+RADOZU_GROUP_package=(
+  dpkg-dev file lintian                           # cpack's dependency list (dpkg-shlibdeps), the package's check
+  desktop-file-utils appstream                    # the desktop entry's and the AppStream file's validators
+  weston qt6-wayland                              # a headless Wayland compositor and Qt's plug-in for it
+  x11-utils                                       # xprop: the window's class and icon sizes
 )
 
 radozu_missing_packages() {
@@ -51,10 +66,12 @@ radozu_setup() {
   local missing
   missing=$(radozu_missing_packages "$@")
   [ -z "$missing" ] && return 0
-  echo "radozu: installing missing packages for $*:" $missing
+  echo "radozu: installing the missing packages for $* (nothing is removed):" $missing
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -q
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+  # --no-remove: a package that would replace an installed one (a sound server, say) stops the
+  # installation instead.
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends --no-remove $missing
 }

@@ -24,7 +24,7 @@ constexpr int FirstPassRounding = 64 + 64 * 128; // rounds to 8.7 and adds the s
 // A blending sweep writes at most this many destination rows at once.
 constexpr int MaxSweepRows = 16;
 // Plans and converted rows kept for repeated calls: a paint's few distinct stretches.
-constexpr std::size_t MaxPlans = 4;
+constexpr std::size_t MaxPlans = 16;
 constexpr std::size_t MaxConverted = 6;
 constexpr std::size_t MaxConvertedPixels = std::size_t(1) << 18;
 constexpr int GroupOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7}; // pixel -> slot, and slot -> pixel

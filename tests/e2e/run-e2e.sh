@@ -10,7 +10,7 @@
 # game is left to run until it ends (started again until one ends with a score that makes the
 # table), the name "AB" is entered, the file then holds exactly the table's bytes, and Ctrl+X
 # ends the program with code 0. Run 2, without the sprite sheet: the failure box is the only
-# thing shown and the program ends with a failure code. The program's timestamp log (RADOZU_TRACE)
+# thing shown, the program ends with a failure code, and the current directory stays empty. The program's timestamp log (RADOZU_TRACE)
 # says when boxes and dialogs open; the screenshots are kept in the output directory.
 set -euo pipefail
 
@@ -273,7 +273,10 @@ wait "$app" || code=$?
 run2="$out/run2"
 mkdir -p "$run2"
 trace="$run2/trace.txt"
-(cd "$run2" && RADOZU_TRACE="$trace" exec "$radozu" >"$run2/stdout.txt" 2>"$run2/stderr.txt") &
+# Without a sheet in the current directory the game plays in the player's folder, which this
+# program (run from the build tree, so with no installed sheet to copy) makes without one.
+(cd "$run2" && XDG_DATA_HOME="$run2/data" HOME="$run2/home" RADOZU_TRACE="$trace" \
+    exec "$radozu" >"$run2/stdout.txt" 2>"$run2/stderr.txt") &
 app=$!
 pids+=($app)
 wait_for box-open 1 20
@@ -288,5 +291,9 @@ code=0
 wait "$app" || code=$?
 [ "$code" -ne 0 ] || fail "the failed start ended with code 0"
 [ "$(count_of box-open)" -eq 1 ] || fail "more than one box"
+[ -d "$run2/data/radozu" ] || fail "the player's folder was not made"
+[ ! -e "$run2/KELDOVAR.dat" ] || fail "the failed start left KELDOVAR.dat in the current directory"
+grep -q "no sprite sheet to copy into $run2/data/radozu" "$run2/stderr.txt" ||
+    fail "the missing sheet was not told on standard error: $(cat "$run2/stderr.txt")"
 
 echo "e2e: passed (score $score; screenshots in $out)"

@@ -1,10 +1,12 @@
-// The arrow hint drawn from what it keeps between paints (its pens, its fills, the patch and
-// what the last hint left) against the hint drawn from scratch at every paint: the same game
-// of paints, at several client sizes, must leave the same pixels after every single paint.
+// The paint drawn from what it keeps between paints (the arrow hint's pens, fills, patch and
+// what the last hint left; the texts' character stamps) against the paint drawn from scratch
+// every time: the same game of paints, at several client sizes, must leave the same pixels
+// after every single paint.
 
 #include "game/ArrowHintCache.h"
 #include "app/ResourceIds.h"
 #include "framework/CPaintDC.h"
+#include "game/TextStamps.h"
 #include "tests/integration/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,7 @@ std::vector<Step> MakeScript() {
 // The view's surface after each step of the script, with or without what the hint keeps.
 std::vector<Surface> PlayScript(int w, int h, bool bKeep) {
     ArrowHintCache::SetEnabledForTesting(bKeep);
+    TextStamps::SetEnabledForTesting(bKeep);
     std::vector<Surface> shots;
     auto harness = StartWithNoiseSheet(w, h);
     if (!harness->IsStarted() || !harness->StartGame())
@@ -73,6 +76,7 @@ std::vector<Surface> PlayScript(int w, int h, bool bKeep) {
         shots.push_back(ViewSurface(*harness));
     }
     ArrowHintCache::SetEnabledForTesting(true);
+    TextStamps::SetEnabledForTesting(true);
     return shots;
 }
 

@@ -68,9 +68,53 @@ TEST(Images, IconsHaveTheirSizesAndPixelsFollowTheArt) {
         }
     }
     EXPECT_EQ(FindIconImage(IDI_DOCUMENT, 16), nullptr);
-    EXPECT_EQ(FindIconImage(IDR_MAINFRAME, 48), nullptr);
+    EXPECT_EQ(FindIconImage(IDR_MAINFRAME, 24), nullptr);
     EXPECT_EQ(FindIconImage(IDC_GAME_CURSOR, 32), nullptr);
     EXPECT_EQ(GetIconResources().size(), 2u);
+}
+
+// The larger frame icons are the drawn ones enlarged by Scale3x (48 from 16) and Scale2x (64,
+// 128 and 256, each from the size below): the centre of every 3 x 3 block is its source pixel,
+// every 2 x 2 block holds its source pixel, and no colour outside the art's legend appears.
+TEST(Images, LargeFrameIconsAreTheDrawnArtEnlarged) {
+    struct Case {
+        int size;
+        int from;
+    };
+    std::set<std::uint32_t> legend;
+    for (const IconColour& entry : GetIconLegend())
+        legend.insert(entry.argb);
+    for (const Case c : {Case{48, 16}, Case{64, 32}, Case{128, 64}, Case{256, 128}}) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size);
+        const IconImage* image = FindIconImage(IDR_MAINFRAME, c.size);
+        const IconImage* source = FindIconImage(IDR_MAINFRAME, c.from);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(source, nullptr);
+        ASSERT_EQ(image->argb.size(), std::size_t(c.size * c.size));
+        const int scale = c.size / c.from;
+        int changed = 0;
+        for (int y = 0; y < c.from; ++y) {
+            for (int x = 0; x < c.from; ++x) {
+                const std::uint32_t p = source->argb[std::size_t(y * c.from + x)];
+                bool holdsSource = false;
+                for (int dy = 0; dy < scale; ++dy) {
+                    for (int dx = 0; dx < scale; ++dx) {
+                        const std::uint32_t q =
+                            image->argb[std::size_t((y * scale + dy) * c.size + x * scale + dx)];
+                        ASSERT_TRUE(legend.count(q)) << "pixel " << x << "," << y;
+                        holdsSource = holdsSource || q == p;
+                        changed += q != p;
+                    }
+                }
+                EXPECT_TRUE(holdsSource) << "block " << x << "," << y;
+                if (scale == 3) {
+                    EXPECT_EQ(image->argb[std::size_t((y * 3 + 1) * c.size + x * 3 + 1)], p);
+                }
+            }
+        }
+        // The diagonal edges of the cloth and the knob are smoothed, not merely repeated.
+        EXPECT_GT(changed, 0);
+    }
 }
 
 // The frame icon is recognisably a red flag: much red cloth, at both sizes.

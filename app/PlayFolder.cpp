@@ -1,0 +1,164 @@
+#include "app/PlayFolder.h"
+
+#include <array>
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// "/x", and on Windows "\x" and "C:\x" as well.
+bool IsAbsolute(const std::string& path) {
+    return (!path.empty() && IsSeparator(path[0])) ||
+           (path.size() > 2 && path[1] == ':' && IsSeparator(path[2]));
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || IsSeparator(folder.back()))
+        return folder + name;
+    return folder + "/" + name;
+}
+
+FileKind GetKind(const std::string& path) {
+    FileInfo info;
+    if (GetFileSystem().GetPathInfo(path.c_str(), info))
+        return FileKind::Other;
+    return info.kind;
+}
+bool IsFile(const std::string& path) {
+    return GetKind(path) == FileKind::Regular;
+}
+bool IsFolder(const std::string& path) {
+    return GetKind(path) == FileKind::Directory;
+}
+
+// Makes path and every missing folder above it (as mkdir -p does).
+FileResult MakeFolders(const std::string& path, PlayFolderSystem& system, bool& made) {
+    made = false;
+    if (IsFolder(path))
+        return {};
+    std::size_t end = 0;
+    while (end != std::string::npos) {
+        end = path.find_first_of("/\\", end + 1);
+        const std::string part = path.substr(0, end);
+        if (part.empty() || IsFolder(part))
+            continue;
+        const FileResult result = system.MakeFolder(part);
+        if (result.error == FileError::AlreadyExists && IsFolder(part))
+            continue; // made meanwhile by another start
+        if (result)
+            return result;
+        made = true;
+    }
+    return {};
+}
+
+FileResult CopyContents(FileSystem& files, FileHandle in, FileHandle out) {
+    std::array<char, 1 << 16> buffer;
+    for (;;) {
+        std::size_t got = 0;
+        if (FileResult result = files.Read(in, buffer.data(), buffer.size(), got))
+            return result;
+        if (got == 0)
+            return {};
+        for (std::size_t written = 0; written < got;) {
+            std::size_t done = 0;
+            if (FileResult result = files.Write(out, buffer.data() + written, got - written, done))
+                return result;
+            written += done;
+        }
+    }
+}
+
+// Copies from to the new file to through a temporary file beside it, flushed to the disk
+// before it is renamed into place.
+FileResult CopyFile(const std::string& from, const std::string& to) {
+    FileSystem& files = GetFileSystem();
+    FileHandle in = kNoFile;
+    if (FileResult result =
+            files.Open(from.c_str(), FileAccess::Read, FileCreation::OpenExisting, in))
+        return result;
+    const std::string temporary = to + "." + std::to_string(files.GetProcessId()) + ".tmp";
+    FileHandle out = kNoFile;
+    FileResult result =
+        files.Open(temporary.c_str(), FileAccess::Write, FileCreation::CreateNew, out);
+    if (!result) {
+        result = CopyContents(files, in, out);
+        // A sheet anybody may read, as the installed one is.
+        if (!result)
+            result = files.SetMode(out, 0644);
+        if (!result)
+            result = files.Sync(out);
+        const FileResult closed = files.Close(out);
+        if (!result)
+            result = closed;
+        if (!result)
+            result = files.Rename(temporary.c_str(), to.c_str());
+        if (result)
+            files.Unlink(temporary.c_str());
+    }
+    files.Close(in);
+    return result;
+}
+
+} // namespace
+
+PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSystem& system) {
+    PlayFolderChoice choice;
+    std::string folder = request.dir;
+    if (folder.empty()) {
+        if (IsFile(kSpriteSheetName))
+            return choice; // the current directory, as it always was
+        if (IsAbsolute(request.dataHome)) {
+            folder = Join(request.dataHome, "radozu");
+        } else if (!request.home.empty()) {
+            folder = Join(request.home, ".local/share/radozu");
+        } else {
+            choice.error = "no folder to play in: KELDOVAR.DIB is not in the current directory, "
+                           "and neither XDG_DATA_HOME nor HOME is set (use --dir DIR)";
+            return choice;
+        }
+    }
+    choice.folder = folder;
+
+    if (FileInfo info;
+        !GetFileSystem().GetPathInfo(folder.c_str(), info) && info.kind != FileKind::Directory) {
+        choice.error = folder + " is not a folder";
+        return choice;
+    }
+    bool made = false;
+    if (FileResult result = MakeFolders(folder, system, made)) {
+        choice.error =
+            "cannot make the folder " + folder + ": " + GetFileSystem().DescribeError(result);
+        return choice;
+    }
+    const std::string sheet = Join(folder, kSpriteSheetName);
+    std::string copied;
+    if (!IsFile(sheet)) {
+        if (request.installedSheet.empty() || !IsFile(request.installedSheet)) {
+            choice.notes.push_back("no sprite sheet to copy into " + folder + ": " +
+                                   (request.installedSheet.empty()
+                                        ? std::string("the installed one is unknown")
+                                        : request.installedSheet + " does not exist"));
+        } else if (FileResult result = CopyFile(request.installedSheet, sheet)) {
+            choice.notes.push_back("cannot copy " + request.installedSheet + " to " + sheet + ": " +
+                                   GetFileSystem().DescribeError(result));
+        } else {
+            copied = request.installedSheet;
+        }
+    }
+    if (made || !copied.empty()) {
+        std::string line = "playing in " + folder + " (";
+        if (made)
+            line += copied.empty() ? "made it" : "made it, with a copy of " + copied;
+        else
+            line += "copied " + copied + " in";
+        choice.notes.insert(choice.notes.begin(), line + ")");
+    }
+    return choice;
+}
+
+std::string GetInstalledSheetPath(const std::string& programFolder) {
+    return Join(Join(programFolder, "../share/radozu"), kSpriteSheetName);
+}

@@ -1,0 +1,84 @@
+# What `cmake --install` puts where (GNU directory names, so a prefix of /usr, /usr/local or a
+# folder of one's own all work), and the Debian package built from it with CPack:
+#
+#   bin/radozu                                   the desktop program
+#   bin/radozu-sim                               the engine without a screen (with the tools)
+#   share/radozu/KELDOVAR.DIB                    the sprite sheet, copied into each player's folder
+#   share/applications/<id>.desktop              the desktop menu's entry
+#   share/metainfo/<id>.metainfo.xml             the software centres' description
+#   share/icons/hicolor/<n>x<n>/apps/radozu.png  the icon at 16 to 256 pixels
+#   share/man/man6/radozu.6, radozu-sim.6        the manual pages
+#   share/doc/radozu/                            README.md, LICENSE, the screenshot
+#
+# The sheet, the icons and the screenshot are drawn by the build's own tools, so installing
+# needs RADOZU_BUILD_TOOLS (on by default).
+include(GNUInstallDirs)
+
+set(RADOZU_APP_ID "io.github.radozu.radozu")
+set(RADOZU_HOMEPAGE "https://radozu.github.io/" CACHE STRING
+  "The project's home page, named in the AppStream description")
+set(RADOZU_SCREENSHOT_URL "https://radozu.github.io/screenshots/radozu-${PROJECT_VERSION}.png"
+  CACHE STRING "Where the screenshot the build draws (share/doc/radozu/screenshot.png) is published")
+
+if(TARGET radozu)
+  install(TARGETS radozu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES data/${RADOZU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(data/${RADOZU_APP_ID}.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/data/${RADOZU_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/data/${RADOZU_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The manual pages. Debian wants them compressed, and reproducibly (no name or time in the gzip
+# header).
+find_program(GZIP_PROGRAM gzip)
+set(manpages radozu.6)
+if(TARGET radozu-sim)
+  list(APPEND manpages radozu-sim.6)
+endif()
+foreach(page IN LISTS manpages)
+  if(GZIP_PROGRAM)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/data/${page}.gz
+      COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/data/${page} > ${CMAKE_BINARY_DIR}/data/${page}.gz
+      DEPENDS ${PROJECT_SOURCE_DIR}/data/${page}
+      COMMENT "Compressing the manual page ${page}"
+      VERBATIM)
+    add_custom_target(manpage_${page} ALL DEPENDS ${CMAKE_BINARY_DIR}/data/${page}.gz)
+    install(FILES ${CMAKE_BINARY_DIR}/data/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  else()
+    install(FILES data/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  endif()
+endforeach()
+
+if(TARGET sprites)
+  install(FILES ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB DESTINATION ${CMAKE_INSTALL_DATADIR}/radozu)
+endif()
+if(TARGET icons)
+  foreach(size IN LISTS RADOZU_ICON_SIZES)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps/radozu.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
+if(TARGET radozu-sim AND TARGET sprites)
+  install(TARGETS radozu-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The screenshot: the play area on the headless backend at twice the window's size, the sixth
+  # command of a game with the arrow hint on. radozu-sim runs in a scratch folder of its own, as
+  # it writes the high-score table where it plays.
+  set(shots ${CMAKE_BINARY_DIR}/screenshot)
+  add_custom_command(
+    OUTPUT ${shots}/screenshot.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${shots}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB ${shots}/KELDOVAR.DIB
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${shots}/KELDOVAR.dat
+    COMMAND radozu-sim --seed 7 --arrows --size 500x666 --snapshot screenshot.png --snapshot-at 6
+    WORKING_DIRECTORY ${shots}
+    DEPENDS radozu-sim ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB
+    COMMENT "Drawing the screenshot with radozu-sim"
+    VERBATIM)
+  add_custom_target(screenshot ALL DEPENDS ${shots}/screenshot.png)
+  install(FILES ${shots}/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+include(cmake/DebianPackage.cmake)

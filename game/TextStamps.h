@@ -1,0 +1,44 @@
+#pragma once
+// TextStamps: the play view's texts (the outlined command and the thickened score) painted from
+// kept pixels. Text drawn with a transparent background only sets the pixels of its letters,
+// each in the one colour of its copy, so a text drawn at several nearby positions in one colour
+// is, character by character, a fixed set of pixel runs around the character's cell. Those runs
+// are made once per character and set of positions and then painted as runs: the same pixels as
+// TextOut at every position, clipped to the surface in the same way, without the per-pixel
+// work of the font.
+
+#include "framework/Types.h"
+#include "framework/gdi/Surface.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextStamps {
+public:
+    // Test seam: false makes the view draw its texts with TextOut, to compare the two.
+    static bool IsEnabled();
+    static void SetEnabledForTesting(bool enabled);
+
+    // Paints nCount bytes of code page 932 text at each of the positions, in one colour, as
+    // CDC::TextOut in TRANSPARENT mode at each position in turn would.
+    void Paint(Surface& target, const char* text, int nCount, const CPoint* positions,
+               int nPositions, COLORREF crColor);
+
+private:
+    struct Run {
+        int y; // from the first position's cell top
+        int left;
+        int right; // included
+    };
+    struct Stamp {
+        std::vector<Run> runs; // at all the positions, relative to the first position's cell
+        int cellWidth = 0;     // how far the character moves the pen
+    };
+    const Stamp& GetStamp(std::string_view character, const CPoint* positions, int nPositions);
+
+    std::map<std::string, Stamp> m_stamps; // by character and positions
+    std::string m_key;
+};

@@ -1,0 +1,168 @@
+#include "app/PlayFolder.h"
+
+#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/TemporaryDirectoryTest.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Makes folders for real, counting them.
+class TestFolderSystem : public PlayFolderSystem {
+public:
+    FileResult MakeFolder(const std::string& path) override {
+        ++m_nMade;
+        std::error_code error;
+        if (std::filesystem::create_directory(path, error))
+            return {};
+        if (!error || error == std::errc::file_exists)
+            return {FileError::AlreadyExists};
+        return {FileError::Other, error.value()};
+    }
+    int m_nMade = 0;
+};
+
+const std::string kSheetBytes = "BM sheet bytes";
+
+// Each test in a fresh folder holding "installed/KELDOVAR.DIB" and an empty "work" folder,
+// which is the current directory while the test runs.
+class PlayFolderTest : public TemporaryDirectoryTest {
+protected:
+    void SetUp() override {
+        TemporaryDirectoryTest::SetUp();
+        std::filesystem::create_directories(PathOf("installed"));
+        std::filesystem::create_directories(PathOf("work"));
+        WriteBytes(PathOf("installed/KELDOVAR.DIB"), kSheetBytes);
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(PathOf("work"));
+        m_request.home = PathOf("home");
+        m_request.installedSheet = PathOf("installed/KELDOVAR.DIB");
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_previous);
+        TemporaryDirectoryTest::TearDown();
+    }
+    PlayFolderChoice Choose() { return ChoosePlayFolder(m_request, m_system); }
+
+    std::filesystem::path m_previous;
+    PlayFolderRequest m_request;
+    TestFolderSystem m_system;
+};
+
+TEST_F(PlayFolderTest, ACurrentDirectoryWithTheSheetIsPlayedInAsItStands) {
+    WriteBytes("KELDOVAR.DIB", "own sheet");
+    m_request.dataHome = PathOf("data");
+    const PlayFolderChoice choice = Choose();
+    EXPECT_EQ(choice.folder, "");
+    EXPECT_TRUE(choice.notes.empty());
+    EXPECT_EQ(choice.error, "");
+    EXPECT_EQ(m_system.m_nMade, 0);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("data")));
+}
+
+TEST_F(PlayFolderTest, TheFirstStartMakesThePlayersFolderWithACopyOfTheInstalledSheet) {
+    m_request.dataHome = PathOf("data/deeper");
+    const PlayFolderChoice choice = Choose();
+    const std::string folder = PathOf("data/deeper/radozu");
+    EXPECT_EQ(choice.folder, folder);
+    EXPECT_EQ(choice.error, "");
+    ASSERT_EQ(choice.notes.size(), 1u);
+    EXPECT_EQ(choice.notes[0], "playing in " + folder + " (made it, with a copy of " +
+                                   m_request.installedSheet + ")");
+    EXPECT_EQ(ReadBytes(folder + "/KELDOVAR.DIB"), kSheetBytes);
+    EXPECT_EQ(PermissionBits(folder + "/KELDOVAR.DIB"), 0644u);
+    // Nothing else: no temporary file left, and the current directory untouched.
+    EXPECT_EQ(ListDirectory(folder), std::set<std::string>{"KELDOVAR.DIB"});
+    EXPECT_TRUE(ListDirectory(PathOf("work")).empty());
+
+    // The next start finds it as it was left, the player's own sheet included, and says nothing.
+    WriteBytes(folder + "/KELDOVAR.DIB", "the player's own sheet");
+    const int made = m_system.m_nMade;
+    const PlayFolderChoice again = Choose();
+    EXPECT_EQ(again.folder, folder);
+    EXPECT_TRUE(again.notes.empty());
+    EXPECT_EQ(m_system.m_nMade, made);
+    EXPECT_EQ(ReadBytes(folder + "/KELDOVAR.DIB"), "the player's own sheet");
+}
+
+TEST_F(PlayFolderTest, WithoutAnAbsoluteDataHomeTheFolderIsUnderHome) {
+    for (const char* dataHome : {"", "relative/data"}) {
+        m_request.dataHome = dataHome;
+        const PlayFolderChoice choice = Choose();
+        EXPECT_EQ(choice.folder, PathOf("home/.local/share/radozu")) << dataHome;
+        EXPECT_EQ(ReadBytes(choice.folder + "/KELDOVAR.DIB"), kSheetBytes);
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+TEST_F(PlayFolderTest, DirIsMadeWhenMissingAndWinsOverASheetInTheCurrentDirectory) {
+    WriteBytes("KELDOVAR.DIB", "own sheet");
+    m_request.dir = "sub/play";
+    const PlayFolderChoice choice = Choose();
+    EXPECT_EQ(choice.folder, "sub/play");
+    EXPECT_EQ(choice.error, "");
+    EXPECT_EQ(ReadBytes("sub/play/KELDOVAR.DIB"), kSheetBytes);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("home")));
+
+    // An existing folder with a sheet of its own is used as it is.
+    m_request.dir = PathOf("installed");
+    const PlayFolderChoice installed = Choose();
+    EXPECT_EQ(installed.folder, PathOf("installed"));
+    EXPECT_TRUE(installed.notes.empty());
+}
+
+TEST_F(PlayFolderTest, WithoutAnInstalledSheetTheFolderIsMadeAndTheMissingSheetIsTold) {
+    m_request.dataHome = PathOf("data");
+    for (const std::string& installed : {std::string(), PathOf("nowhere/KELDOVAR.DIB")}) {
+        m_request.installedSheet = installed;
+        const PlayFolderChoice choice = Choose();
+        EXPECT_EQ(choice.folder, PathOf("data/radozu"));
+        EXPECT_EQ(choice.error, "") << "the game itself says that the sheet is missing";
+        ASSERT_FALSE(choice.notes.empty());
+        EXPECT_NE(choice.notes.back().find("no sprite sheet to copy into"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("data/radozu/KELDOVAR.DIB")));
+    }
+}
+
+TEST_F(PlayFolderTest, AFailedCopyLeavesNeitherASheetNorATemporaryFile) {
+    m_request.dataHome = PathOf("data");
+    for (FileOperation step : {FileOperation::Write, FileOperation::Sync, FileOperation::Rename}) {
+        FaultInjectingFileSystem faults(GetSystemFileSystem());
+        faults.FailOperation(step, 1, {FileError::DiskFull, 28});
+        ScopedFileSystem scope(faults);
+        const PlayFolderChoice choice = Choose();
+        EXPECT_EQ(faults.GetFailureCount(), 1u) << GetFileOperationName(step);
+        EXPECT_EQ(choice.error, "");
+        ASSERT_FALSE(choice.notes.empty());
+        EXPECT_EQ(choice.notes.back().rfind("cannot copy " + m_request.installedSheet, 0), 0u)
+            << choice.notes.back();
+        EXPECT_TRUE(ListDirectory(PathOf("data/radozu")).empty()) << GetFileOperationName(step);
+    }
+}
+
+TEST_F(PlayFolderTest, AFolderThatCannotBeMadeIsAnError) {
+    WriteBytes(PathOf("file"), "x");
+    m_request.dir = PathOf("file/radozu");
+    PlayFolderChoice choice = Choose();
+    EXPECT_EQ(choice.error.rfind("cannot make the folder " + m_request.dir + ": ", 0), 0u)
+        << choice.error;
+
+    m_request.dir = PathOf("file");
+    choice = Choose();
+    EXPECT_EQ(choice.error, PathOf("file") + " is not a folder");
+
+    m_request.dir.clear();
+    m_request.home.clear();
+    choice = Choose();
+    EXPECT_NE(choice.error.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos);
+}
+
+TEST(PlayFolder, TheInstalledSheetLiesBesideTheProgramsFolderInShare) {
+    EXPECT_EQ(GetInstalledSheetPath("/usr/bin"), "/usr/bin/../share/radozu/KELDOVAR.DIB");
+    EXPECT_EQ(GetInstalledSheetPath("/opt/radozu/bin/"),
+              "/opt/radozu/bin/../share/radozu/KELDOVAR.DIB");
+}
+
+} // namespace
