@@ -57,6 +57,7 @@ RADOZU_GROUP_package=(
   dpkg-dev file lintian                           # cpack's dependency list (dpkg-shlibdeps), the package's check
   desktop-file-utils appstream                    # the desktop entry's and the AppStream file's validators
   weston qt6-wayland                              # a headless Wayland compositor and Qt's plug-in for it
+  x11-utils                                       # xprop: the window's class and icon sizes
 )
 
 radozu_missing_packages() {

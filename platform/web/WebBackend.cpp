@@ -89,10 +89,13 @@ void WebBackend::DestroyWindow(WindowId id) {
     m_windows.erase(id);
 }
 
-void WebBackend::ShowWindow(WindowId id, int) {
+void WebBackend::ShowWindow(WindowId id, int showCommand) {
     const Window* w = Find(id);
     if (w == nullptr || w->kind != WindowKind::Frame)
         return;
+    // The page cannot be minimised or hidden by the program; any other show makes it seen.
+    if (showCommand != SW_HIDE && showCommand != SW_MINIMIZE && showCommand != SW_SHOWMINIMIZED)
+        WebPage::ShowFrame();
     if (auto* frame = dynamic_cast<CFrameWnd*>(w->wnd); frame != nullptr &&
                                                          frame->GetAccelerators() != nullptr)
         WebPage::SetAccelerators(WebJson::Accelerators(*frame->GetAccelerators()));

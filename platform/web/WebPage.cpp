@@ -60,6 +60,7 @@ EM_ASYNC_JS(void, radozu_wait, (double ms), {
 EM_JS(double, radozu_now, (), { return performance.now(); });
 EM_JS(int, radozu_is_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(int, radozu_lock_bits, (), { return RadozuPage.lockBits; });
+EM_JS(void, radozu_show_frame, (), { RadozuPage.showFrame(); });
 EM_JS(void, radozu_set_title, (const char* text), { RadozuPage.setTitle(UTF8ToString(text)); });
 EM_JS(void, radozu_build_menu, (const char* json), {
     RadozuPage.buildMenu(JSON.parse(UTF8ToString(json)));
@@ -145,6 +146,7 @@ double Now() { return radozu_now(); }
 bool IsHidden() { return radozu_is_hidden() != 0; }
 int GetLockBits() { return radozu_lock_bits(); }
 
+void ShowFrame() { radozu_show_frame(); }
 void SetTitle(const std::string& utf8) { radozu_set_title(utf8.c_str()); }
 void BuildMenu(const std::string& json) { radozu_build_menu(json.c_str()); }
 void SetAccelerators(const std::string& json) { radozu_set_accelerators(json.c_str()); }

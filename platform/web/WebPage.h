@@ -58,6 +58,8 @@ double Now();
 bool IsHidden();
 int GetLockBits();
 
+// The frame becomes visible (it is laid out, unseen, from the start).
+void ShowFrame();
 void SetTitle(const std::string& utf8);
 // The menu bar and the accelerators, each as a JSON text the script builds the page from.
 void BuildMenu(const std::string& json);

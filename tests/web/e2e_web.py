@@ -106,6 +106,18 @@ def run(site, out):
         page.wait_for(lambda: "url(" in canvas.value_of_css_property("cursor"), 5, "the game cursor")
         shot("resting")
 
+        # A bigger frame gives a bigger play area, repainted whole at its new size.
+        width, height = page.canvas_size()
+        page.js("const f = document.getElementById('frame'); f.style.width = '400px'; f.style.height = '560px';")
+        page.wait_for(lambda: page.canvas_size()[0] > width and page.canvas_size()[1] > height, 5,
+                      "the canvas to follow the frame")
+        page.wait_for(lambda: page.js("return RadozuPage.pendingEvents") == 0, 5, "the resize")
+        time.sleep(0.2)
+        check(page.pose() == 1, "the resting pose at the new size")
+        shot("resized")
+        page.js("const f = document.getElementById('frame'); f.style.width = ''; f.style.height = '';")
+        page.wait_for(lambda: page.canvas_size() == [width, height], 5, "the first size again")
+
         # The menu: prompts in the status bar, check marks only from the program.
         page.open_menu(0)
         ActionChains(driver).move_to_element(page.menu_item(ID_FILE_NEW)).perform()
@@ -203,6 +215,28 @@ def run(site, out):
         driver.switch_to.window(first_tab)
         errors = [e for e in page.console() if e.get("level") == "SEVERE"]
         check(not errors, f"console errors: {errors}")
+
+        # A site without the sprite sheet: the start fails as on the desktop, with the one box,
+        # and the page says the program has ended.
+        broken = tempfile.mkdtemp(prefix="radozu-site-")
+        for name in os.listdir(site):
+            if name != "KELDOVAR.DIB":
+                shutil.copy(os.path.join(site, name), broken)
+        broken_server, broken_url = webpage.serve(broken)
+        try:
+            driver.get(broken_url)
+            box = page.wait_box(20)
+            check(page.box_text(box) == "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。",
+                  f"the start-up failure: {page.box_text(box)!r}")
+            check(page.js("return document.getElementById('frame').classList.contains('unshown')"),
+                  "the frame is never shown")
+            shot("no-sprite-sheet")
+            page.close_box(box)
+            page.wait_for(lambda: page.js("return !document.getElementById('ended').hidden"), 5,
+                          "the page to say the program has ended")
+        finally:
+            broken_server.shutdown()
+            shutil.rmtree(broken, ignore_errors=True)
         print("e2e_web: all steps passed; screenshots in", out)
         return 0
     except Exception:

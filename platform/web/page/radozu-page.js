@@ -57,6 +57,11 @@ const RadozuPage = (() => {
   const $ = (id) => document.getElementById(id);
   let frameEl, menubarEl, viewEl, clientEl, statusEl;
 
+  // The frame is shown once the program has built it, never when its start fails.
+  function showFrame() {
+    frameEl.classList.remove('unshown');
+  }
+
   function setTitle(text) {
     document.title = text;
     const caption = $('caption');
@@ -1127,7 +1132,7 @@ const RadozuPage = (() => {
 
   return {
     // for the program (through platform/web/WebPage.cpp)
-    attachProgram, openPlayFolder, flushPlayFolder, takeEvent, sleep, setTitle, buildMenu,
+    attachProgram, openPlayFolder, flushPlayFolder, takeEvent, sleep, showFrame, setTitle, buildMenu,
     setAccelerators, setMenuCheck, setStatusPanes, setStatusText, viewWidth, viewHeight, present,
     defineCursor, defineIcon, showCursor, openBox, openDialog, closeDialog, setItemText,
     getItemText, limitItemText, focusItem, beep, programEnded, mark,
