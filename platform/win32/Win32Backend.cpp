@@ -510,8 +510,11 @@ void Win32Backend::SetStatusPaneCount(WindowId statusBar, int count) {
 }
 
 void Win32Backend::SetStatusPaneText(WindowId statusBar, int pane, const CString& text) {
-    if (const Window* w = Find(statusBar))
+    if (const Window* w = Find(statusBar)) {
+        if (m_trace != nullptr)
+            Trace("status", std::to_string(pane) + " " + Utf8OfText(text));
         Win32Native::SetStatusText(w->native, pane, WidenText(text));
+    }
 }
 
 bool Win32Backend::IsLockOn(LockKey key) const {

@@ -134,6 +134,41 @@ echo "idle: pose $pose (RMSE $error)"
 [ "$pose" -eq 1 ] || fail "the view shows pose $pose, not the resting pose"
 awk -v a="$error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($error)"
 
+# The status bar: pane 0 shows the prompt of the highlighted menu item (WM_MENUSELECT) and the
+# idle prompt once the menu has closed; pane 2 shows CAP while Caps Lock is on (GetKeyState).
+last_status() { # pane: the text the program last put there
+    awk -v p="$1" '$3 == "status" && $4 == p { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); t = $0 } END { print t }' "$trace"
+}
+wait_for_status() { # pane, text, seconds
+    local i
+    for ((i = 0; i < $3 * 20; ++i)); do
+        [ "$(last_status "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "pane $1 shows '$(last_status "$1")', not '$2'"
+}
+idle_prompt=$(last_status 0)
+[ -n "$idle_prompt" ] || fail "no idle prompt in the status bar"
+xdotool key alt+g
+wait_for_status 0 "ゲームを開始します" 5
+shot 01-menu-game
+xdotool key Down
+wait_for_status 0 "ウィンドウを閉じます" 5
+xdotool key Escape Escape
+wait_for_status 0 "$idle_prompt" 5
+xdotool key alt+h
+wait_for_status 0 "遊び方を表示します" 5
+xdotool key Escape Escape
+wait_for_status 0 "$idle_prompt" 5
+echo "menu prompts: shown while highlighted, '$idle_prompt' when closed"
+xdotool key Caps_Lock
+wait_for_status 2 "CAP" 5
+shot 01-caps-lock
+xdotool key Caps_Lock
+wait_for_status 2 "" 5
+echo "Caps Lock: CAP shown and blanked"
+sleep 0.3
+
 # F and J during a game: red up is pose 2, then white up alone is pose 5. On a busy machine the
 # game's first deadline (1.2 s) may come before the keys: then the checks are made again in a new
 # game. Each start abandons the game before it; this folder's table is not looked at.
