@@ -87,8 +87,11 @@ while :; do
     xdotool key Return
     wait_for box-close $((boxes + 2)) 10 || die "the verdict stayed"
     if wait_for dialog-open $((dialogs + 1)) 1; then
+        # The dialog takes the keyboard a moment after it has opened.
+        sleep 0.5
         xdotool key Escape
-        wait_for dialog-close $((dialogs + 1)) 10 || die "the name dialog stayed"
+        wait_for dialog-close $((dialogs + 1)) 3 || { xdotool key Escape; wait_for dialog-close $((dialogs + 1)) 10; } ||
+            die "the name dialog stayed"
     fi
     # The main window takes the keyboard back a moment after a box closes.
     sleep 0.5
