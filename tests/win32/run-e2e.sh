@@ -87,6 +87,30 @@ count_of() { awk -v e="$1" '$3 == e' "$trace" | wc -l; }
 # The details of the last EVENT line.
 last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
 
+# Ctrl+A until the start prompt opens: the main window takes the keyboard back from a box a
+# moment after the box has gone (a press before that goes nowhere, one during the prompt too).
+start_game() {
+    local boxes i j
+    boxes=$(count_of box-open)
+    for ((i = 0; i < 5; ++i)); do
+        xdotool key ctrl+a
+        for ((j = 0; j < 40; ++j)); do
+            [ "$(count_of box-open)" -gt "$boxes" ] && return 0
+            sleep 0.05
+        done
+    done
+    fail "Ctrl+A opened no start prompt"
+}
+
+# A click on the blank top of the dialog, which stands centred over the main window: without a
+# window manager Wine may give the keyboard back to the main window as the box before the
+# dialog goes, and the dialog's keys would then be lost. The click makes the dialog active,
+# which gives the focus back to its control that had it.
+focus_dialog() {
+    xdotool mousemove 230 181 click 1
+    sleep 0.2
+}
+
 start_program() { # folder: radozu.exe started there, its trace in the folder
     local dir=$1
     trace="$dir/trace.txt"
@@ -202,8 +226,7 @@ posed=0
 for try in 1 2 3 4 5; do
     close_boxes
     boxes=$(count_of box-open)
-    xdotool key ctrl+a
-    wait_for box-open $((boxes + 1)) 10
+    start_game
     [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
     [ "$try" -eq 1 ] && shot 02-get-ready
     xdotool key Return
@@ -246,8 +269,7 @@ sleep 0.5
 score=0
 for attempt in $(seq 12); do
     boxes=$(count_of box-open)
-    xdotool key ctrl+a
-    wait_for box-open $((boxes + 1)) 10
+    start_game
     xdotool key Return
     wait_for box-close $((boxes + 1)) 10
     # Nobody moves the flags; the game ends at the first command that wants one raised.
@@ -268,6 +290,7 @@ for attempt in $(seq 12); do
         wait_for dialog-open $((dialogs + 1)) 10
         [ "$(last_details dialog-open)" = "142" ] || fail "not the name dialog"
         sleep 0.3
+        focus_dialog
         # The focus starts on OK; Tab, Tab reaches the name field.
         xdotool key Tab Tab
         xdotool type --delay 50 AB
