@@ -34,14 +34,15 @@ SHARING_VIOLATION = "KELDOVAR.dat へのｱｸｾｽ中に共有違反が発生�
 class Player:
     """Holds F for red and J for white as the commands ask, read from the play area."""
 
-    def __init__(self, page):
+    def __init__(self, page, keys=None):
         self.page = page
+        self.keys = keys or {"red": "f", "white": "j"}
         self.held = {"red": False, "white": False}
 
     def hold(self, flag, up):
         if self.held[flag] == up:
             return
-        key = "f" if flag == "red" else "j"
+        key = self.keys[flag]
         chain = ActionChains(self.page.d)
         (chain.key_down(key) if up else chain.key_up(key)).perform()
         self.held[flag] = up
@@ -201,7 +202,8 @@ def run(site, out):
         driver.switch_to.new_window("tab")
         second_tab = driver.current_window_handle
         page.load()
-        play_ranked_game(page, player, "二番目")
+        # This tab's player uses the keypad's 6 and * (Num Lock is on in a fresh browser).
+        play_ranked_game(page, Player(page, {"red": Keys.NUMPAD6, "white": Keys.MULTIPLY}), "二番目", ime=True)
         stored = read_listing(page)
         check("二番目" in stored, f"the second tab's result is listed: {stored!r}")
         driver.switch_to.window(first_tab)
@@ -254,15 +256,16 @@ def run(site, out):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def play_ranked_game(page, player, name):
+def play_ranked_game(page, player, name, ime=False):
     """A game from the menu with one command obeyed (a ranked score on this table), the name
-    given; returns the texts of the boxes at its end."""
+    given (through an input method's composition when ime); returns the texts of the boxes at
+    its end."""
     page.choose(ID_FILE_NEW)
     page.close_box(page.wait_box())
     check(player.play(1) == 1, "one command obeyed")
     player.release_all()
     texts = []
-    finish_game(page, name, lambda _: None, texts)
+    finish_game(page, ("ime", name) if ime else name, lambda _: None, texts)
     return texts
 
 
@@ -295,6 +298,25 @@ def finish_game(page, name, shot, texts=None):
             field = top.find_element(By.ID, f"item{IDC_NAME_EDIT}")
             if name is None:
                 top.find_element(By.ID, "item2").click()
+            elif isinstance(name, tuple):
+                # An input method: the reading is composed, then the kanji committed. A
+                # composition longer than the field's 40 bytes stays whole until it is committed.
+                field.click()
+                driver = page.d
+                reading = "に" * 30
+                driver.execute_cdp_cmd("Input.imeSetComposition",
+                                       {"text": reading, "selectionStart": 30, "selectionEnd": 30})
+                check(field.get_attribute("value") == reading, "the composition is left alone")
+                driver.execute_cdp_cmd("Input.insertText", {"text": reading})
+                value = field.get_attribute("value")
+                check(value == "に" * 20, f"a commit keeps what fits in 40 bytes: {value!r}")
+                page.js("arguments[0].select()", field)
+                driver.execute_cdp_cmd("Input.imeSetComposition",
+                                       {"text": "にばんめ", "selectionStart": 4, "selectionEnd": 4})
+                driver.execute_cdp_cmd("Input.insertText", {"text": name[1]})
+                value = field.get_attribute("value")
+                check(value == name[1], f"the committed text is {value!r}")
+                top.find_element(By.ID, "item1").click()
             elif name != NAME:
                 field.click()
                 field.send_keys(name)
