@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """End-to-end test of the browser build: the page served on 127.0.0.1, opened in headless
 Chromium with a fresh profile, played from outside through the WebDriver as a player would:
-the resting pose, a game from the menu with its Get-ready box, the F and J keys changing the
-pose, a game started by a double click and played to a ranked score, the name typed against
-the field's 40-byte limit, the verdict, the listing, a reload that shows the same listing from
-IndexedDB, and two tabs saving one after the other: the second save is refused, not merged
-over the first. Screenshots of each step go to the output folder.
+the resting pose (also in a resized frame), the menu's prompts and check marks, a game from the
+menu with its Get-ready box, the F and J keys changing the pose, the rules box that does not
+pause a game, a game started by a double click and played to a ranked score, the name typed
+against the field's 40-byte limit, the verdict, the listing, a reload that shows the same
+listing from IndexedDB, two tabs saving one after the other (the second tab plays with the
+keypad and types its name through an input method; the older tab's save is refused, not merged
+over the newer one), and a site without the sprite sheet. Screenshots of each step go to the
+output folder.
 
     e2e_web.py <site folder> <output folder>
 """
