@@ -7,6 +7,7 @@
 #   web      the browser build: its tests under node, the page in headless Chromium
 #   package  the Debian package from a release build without the test libraries, checked with
 #            lintian and the desktop validators and started unpacked under X and Wayland
+#   windows  the Windows program cross-built with mingw-w64, its tests under Wine
 # Exits non-zero when any suite fails, after showing the end of its log.
 #   RADOZU_SUITES   the suites to run, separated by spaces (default: all of them)
 set -euo pipefail
@@ -14,7 +15,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 # Every package is installed before any suite starts: the package manager takes one client at
 # a time.
-radozu_setup play test web package
+radozu_setup play test web package windows
 
 jobs=$(nproc)
 suite_native() {
@@ -37,8 +38,11 @@ suite_web() {
 suite_package() {
   JOBS=$jobs scripts/test-package.sh
 }
+suite_windows() {
+  RADOZU_JOBS="$jobs" scripts/test-windows.sh
+}
 
-all_suites="native asan fuzz web package"
+all_suites="native asan fuzz web package windows"
 suites=${RADOZU_SUITES:-$all_suites}
 mkdir -p build/logs
 declare -A pids

@@ -66,6 +66,8 @@ FileResult CopyContents(FileSystem& files, FileHandle in, FileHandle out) {
             std::size_t done = 0;
             if (FileResult result = files.Write(out, buffer.data() + written, got - written, done))
                 return result;
+            if (done == 0)
+                return {FileError::Other}; // a write that takes nothing would never end
             written += done;
         }
     }

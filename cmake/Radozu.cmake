@@ -32,8 +32,14 @@ function(radozu_gtest name)
   if(RADOZU_TEST_LINK_OPTIONS)
     target_link_options(${name} PRIVATE ${RADOZU_TEST_LINK_OPTIONS})
   endif()
+  # A cross-built test program lists its tests when ctest starts (under the emulator), so that
+  # building needs no emulator.
+  set(mode POST_BUILD)
+  if(CMAKE_CROSSCOMPILING)
+    set(mode PRE_TEST)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${mode} PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt.

@@ -14,5 +14,7 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(RADOZU_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
 add_subdirectory(${RADOZU_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-# Test programs: node with the real file system, and the exit code passed on.
-set(RADOZU_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+# Test programs: node with the real file system, and the exit code passed on; linked without
+# the optimiser's passes over the whole program (their code is compiled optimised like the
+# page's), which makes each link about three times faster.
+set(RADOZU_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -O1)

@@ -253,5 +253,9 @@ beeps=$(count_of beep)
 heard=$(grep -c '^lat' "$work/beeps.txt" || true)
 read -r bl50 bl99 blmax <<<"$(awk '$1 == "lat" { print $2 }' "$work/beeps.txt" | percentiles)"
 shortest=$(awk '$1 == "len" && $2 != "" { if (min == "" || $2 < min) min = $2 } END { print min }' "$work/beeps.txt")
-echo "beeps: $heard of $beeps heard; latency to the sink's monitor p50 $bl50 ms, p99 $bl99 ms," \
-     "max $blmax ms; shortest tone $shortest ms (80 ms sent)"
+if [ -z "${PULSE_SERVER##*no-sound-server}" ]; then
+    echo "beeps: $beeps, not measured (no PulseAudio server of our own here)"
+else
+    echo "beeps: $heard of $beeps heard; latency to the sink's monitor p50 $bl50 ms, p99 $bl99 ms," \
+         "max $blmax ms; shortest tone $shortest ms (80 ms sent)"
+fi

@@ -32,6 +32,15 @@ RADOZU_GROUP_web=(
   chromium chromium-driver python3-selenium       # the page in a real browser, driven from outside
   fonts-ipafont-gothic                            # Japanese text in the page's menus and boxes
 )
+# The Windows program cross-built with mingw-w64 and tested under Wine (scripts/test-windows.sh):
+# GoogleTest's sources are built with the cross compiler; the end-to-end test uses the test
+# group's X server tools.
+RADOZU_GROUP_windows=(
+  g++-mingw-w64-x86-64 googletest                 # the cross compiler; GoogleTest's sources
+  wine wine64                                     # running the programs
+  xvfb xdotool imagemagick                        # the end-to-end test under Wine
+  fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese text in menus, boxes and dialogs
+)
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
 # Where a desktop already runs PipeWire's PulseAudio server, installing pulseaudio would remove
 # it, so the server is left out there (the measurement then goes without its beep figures).
@@ -48,6 +57,7 @@ RADOZU_GROUP_package=(
   dpkg-dev file lintian                           # cpack's dependency list (dpkg-shlibdeps), the package's check
   desktop-file-utils appstream                    # the desktop entry's and the AppStream file's validators
   weston qt6-wayland                              # a headless Wayland compositor and Qt's plug-in for it
+  x11-utils                                       # xprop: the window's class and icon sizes
 )
 
 radozu_missing_packages() {

@@ -21,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/package-test}
 
-for tool in cpack lintian dpkg-deb desktop-file-validate appstreamcli Xvfb xdotool import convert compare weston; do
+for tool in cpack lintian dpkg-deb desktop-file-validate appstreamcli Xvfb xdotool xprop import convert compare weston; do
     command -v "$tool" >/dev/null || { echo "test-package: $tool is not installed (scripts/setup.sh: groups test, package)" >&2; exit 1; }
 done
 
@@ -160,6 +160,17 @@ for pose in 1 2 3 4 5; do
 done
 [ "$best" -eq 1 ] || fail "the view shows pose $best, not the resting pose"
 awk -v a="$best_error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($best_error)"
+
+# The window's class is the desktop entry's StartupWMClass, and its icon has every size the
+# icon theme has.
+window=$(xdotool search --name 'Ver\.1\.02' | head -n1) # the only program on this X server
+[ -n "$window" ] || fail "no window found"
+xprop -id "$window" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "radozu", "radozu"' ||
+    fail "the window class: $(xprop -id "$window" WM_CLASS)"
+sizes=$(xprop -id "$window" -len 100000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+for size in 16 32 48 64 128 256; do
+    grep -q "Icon ($size x $size)" <<<"$sizes" || fail "the window's icon has no $size-pixel image (it has: $sizes)"
+done
 end_game
 
 # The next start plays in the same folder and has nothing to say.

@@ -2,15 +2,16 @@
 // through the file seam. A sheet the loader accepts must let the paint read everything it reads
 // (the header, the colour table, the pixel rows of the fixed frames and of the header's own
 // size) inside the buffer; a sheet it refuses must leave with a file exception and nothing else.
-// Every sheet it accepts is then painted by the play view of a running program (headless), at
-// two client sizes, with and without the arrow hint, in the pose, command and paint kind the
-// input's first bytes choose, so that the painting of odd sheets is fuzzed too. The loader's
-// line on standard error for a refused sheet is taken away, so nothing is printed per input.
+// Every sheet it accepts is then painted by the play view of a running program (headless), with
+// and without the arrow hint, at the client size (250 x 333 or 97 x 410), pose, command and paint
+// kind the input's first two bytes choose, so that the painting of odd sheets is fuzzed too. The
+// loader's line on standard error for a refused sheet is taken away, so nothing is printed per
+// input.
 //
 // The first four bytes of an input are not part of the file: their little-endian value, modulo
 // 1 MiB, is a number of zero bytes appended to the rest. A valid sheet needs some 417,000 bytes
 // of pixel rows, and this lets a seed of a thousand bytes stand for one. The first of them also
-// picks the pose (1 to 5), the command (1 to 9) and whether the paint is a partial one.
+// picks the pose (1 to 5), the command (1 to 9) and the kind of paint, the second the size.
 
 #include "app/AppResources.h"
 #include "app/CTobrell01App.h"
@@ -166,22 +167,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Paints the accepted sheet as a game in progress would show it, at two client sizes, with and
-// without the arrow hint.
-void PaintWithTheSheet(CTobrell01View& view, BYTE choice) {
+// Paints the accepted sheet as a game in progress would show it, with and without the arrow
+// hint, at one of two client sizes (the input chooses which; painting is most of a run's time,
+// so one size per input keeps the loader's share of the fuzzing large).
+void PaintWithTheSheet(CTobrell01View& view, BYTE choice, BYTE more) {
     HeadlessBackend& backend = g_pProgram->backend;
     view.m_nGameState = GAME_PLAYING;
     view.m_nPose = 1 + choice % 5;
     view.m_nCommand = 1 + (choice / 5) % 9;
-    const CSize sizes[] = {{250, 333}, {97, 410}};
-    for (const CSize& size : sizes) {
-        backend.ResizeClient(view.m_hWnd, size.cx, size.cy);
-        for (BOOL arrows : {FALSE, TRUE}) {
-            view.m_bShowArrows = arrows;
-            view.m_bPartialPaint = (choice & 0x80) != 0;
-            view.Invalidate(choice & 0x40 ? FALSE : TRUE);
-            backend.RunFor(0);
-        }
+    const CSize size = (more & 1) != 0 ? CSize(97, 410) : CSize(250, 333);
+    backend.ResizeClient(view.m_hWnd, size.cx, size.cy);
+    for (BOOL arrows : {FALSE, TRUE}) {
+        view.m_bShowArrows = arrows;
+        view.m_bPartialPaint = (choice & 0x80) != 0;
+        view.Invalidate(choice & 0x40 ? FALSE : TRUE);
+        backend.RunFor(0);
     }
     view.m_nGameState = GAME_IDLE;
 }
@@ -222,6 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sum += Touch(view.m_pSpriteInfo + (GetDibInfoSize(info) & 0xFFFF), 1024);
     const BYTE* pixels = bytes + ReadUInt32LE(bytes + 10);
     sum += Touch(pixels, std::max<std::size_t>(333 * 1252, GetDibPixelBytes(info)));
-    PaintWithTheSheet(view, data[0]);
+    PaintWithTheSheet(view, data[0], data[1]);
     return int(sum & 0);
 }

@@ -3,6 +3,7 @@
 #include "app/AppResources.h"
 #include "framework/Ids.h"
 #include "tests/support/SpriteFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@
 namespace {
 
 std::filesystem::path MakeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "radozu-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary directory");
-    return pattern;
+    return MakeTemporaryFolder("radozu-game");
 }
 
 constexpr DWORD kDeadlineWaitMs = 5000; // well beyond the slowest deadline (1.2 s)

@@ -5,7 +5,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 inline std::string RunCommand(const std::string& commandLine, int& status) {
     const std::string command = commandLine + " 2>&1";
@@ -20,4 +24,14 @@ inline std::string RunCommand(const std::string& commandLine, int& status) {
         out += buffer.data();
     status = pclose(pipe);
     return out;
+}
+
+// The exit code in a status that RunCommand returned (-1 when the command did not exit).
+inline int ExitCodeOf(int status) {
+#ifdef _WIN32
+    // The system's pclose returns the exit code itself.
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }

@@ -5,25 +5,26 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <sched.h>
 #include <set>
 #include <string>
+#ifndef _WIN32
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#include "tests/support/TemporaryFolder.h"
 
 class TemporaryDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radozu-test-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_strDirectory = pattern;
+        m_strDirectory = MakeTemporaryFolder("radozu-test").string();
     }
     void TearDown() override {
         std::error_code ignored;
@@ -56,13 +57,25 @@ protected:
     }
 
     static unsigned PermissionBits(const std::string& path) {
+#ifdef _WIN32
+        // What the system keeps of them: the read-only attribute.
+        std::error_code error;
+        auto permissions = std::filesystem::status(path, error).permissions();
+        EXPECT_FALSE(error) << path;
+        return unsigned(permissions) & 07777u;
+#else
         struct stat st {};
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return unsigned(st.st_mode) & 07777u;
+#endif
     }
 
     // How many descriptors the process has open, to show that a failed open leaks none.
     static std::size_t CountOpenDescriptors() {
+#ifdef _WIN32
+        // Windows has no list of them; a leak shows only in Wine's and the system's own tools.
+        return 0;
+#endif
         std::size_t n = 0;
         for ([[maybe_unused]] const auto& entry :
              std::filesystem::directory_iterator("/proc/self/fd"))
@@ -80,6 +93,10 @@ protected:
         static_cast<void>(path);
         static_cast<void>(bytes);
         return "no mount namespaces for WebAssembly under node";
+#elif defined(_WIN32)
+        static_cast<void>(path);
+        static_cast<void>(bytes);
+        return "no mount namespaces on Windows";
 #else
         if (::unshare(CLONE_NEWNS) != 0)
             return std::string("cannot make a mount namespace: ") + std::strerror(errno);

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """End-to-end test of the browser build: the page served on 127.0.0.1, opened in headless
 Chromium with a fresh profile, played from outside through the WebDriver as a player would:
-the resting pose, a game from the menu with its Get-ready box, the F and J keys changing the
-pose, a game started by a double click and played to a ranked score, the name typed against
-the field's 40-byte limit, the verdict, the listing, a reload that shows the same listing from
-IndexedDB, and two tabs saving one after the other: the second save is refused, not merged
-over the first. Screenshots of each step go to the output folder.
+the resting pose (also in a resized frame), the menu's prompts and check marks, a game from the
+menu with its Get-ready box, the F and J keys changing the pose, the rules box that does not
+pause a game, a game started by a double click and played to a ranked score, the name typed
+against the field's 40-byte limit, the verdict, the listing, a reload that shows the same
+listing from IndexedDB, two tabs saving one after the other (the second tab plays with the
+keypad and types its name through an input method; the older tab's save is refused, not merged
+over the newer one), and a site without the sprite sheet. Screenshots of each step go to the
+output folder.
 
     e2e_web.py <site folder> <output folder>
 """
@@ -34,14 +37,15 @@ SHARING_VIOLATION = "KELDOVAR.dat へのｱｸｾｽ中に共有違反が発生�
 class Player:
     """Holds F for red and J for white as the commands ask, read from the play area."""
 
-    def __init__(self, page):
+    def __init__(self, page, keys=None):
         self.page = page
+        self.keys = keys or {"red": "f", "white": "j"}
         self.held = {"red": False, "white": False}
 
     def hold(self, flag, up):
         if self.held[flag] == up:
             return
-        key = "f" if flag == "red" else "j"
+        key = self.keys[flag]
         chain = ActionChains(self.page.d)
         (chain.key_down(key) if up else chain.key_up(key)).perform()
         self.held[flag] = up
@@ -105,6 +109,18 @@ def run(site, out):
         ActionChains(driver).move_to_element(canvas).perform()
         page.wait_for(lambda: "url(" in canvas.value_of_css_property("cursor"), 5, "the game cursor")
         shot("resting")
+
+        # A bigger frame gives a bigger play area, repainted whole at its new size.
+        width, height = page.canvas_size()
+        page.js("const f = document.getElementById('frame'); f.style.width = '400px'; f.style.height = '560px';")
+        page.wait_for(lambda: page.canvas_size()[0] > width and page.canvas_size()[1] > height, 5,
+                      "the canvas to follow the frame")
+        page.wait_for(lambda: page.js("return RadozuPage.pendingEvents") == 0, 5, "the resize")
+        time.sleep(0.2)
+        check(page.pose() == 1, "the resting pose at the new size")
+        shot("resized")
+        page.js("const f = document.getElementById('frame'); f.style.width = ''; f.style.height = '';")
+        page.wait_for(lambda: page.canvas_size() == [width, height], 5, "the first size again")
 
         # The menu: prompts in the status bar, check marks only from the program.
         page.open_menu(0)
@@ -189,7 +205,8 @@ def run(site, out):
         driver.switch_to.new_window("tab")
         second_tab = driver.current_window_handle
         page.load()
-        play_ranked_game(page, player, "二番目")
+        # This tab's player uses the keypad's 6 and * (Num Lock is on in a fresh browser).
+        play_ranked_game(page, Player(page, {"red": Keys.NUMPAD6, "white": Keys.MULTIPLY}), "二番目", ime=True)
         stored = read_listing(page)
         check("二番目" in stored, f"the second tab's result is listed: {stored!r}")
         driver.switch_to.window(first_tab)
@@ -203,6 +220,28 @@ def run(site, out):
         driver.switch_to.window(first_tab)
         errors = [e for e in page.console() if e.get("level") == "SEVERE"]
         check(not errors, f"console errors: {errors}")
+
+        # A site without the sprite sheet: the start fails as on the desktop, with the one box,
+        # and the page says the program has ended.
+        broken = tempfile.mkdtemp(prefix="radozu-site-")
+        for name in os.listdir(site):
+            if name != "KELDOVAR.DIB":
+                shutil.copy(os.path.join(site, name), broken)
+        broken_server, broken_url = webpage.serve(broken)
+        try:
+            driver.get(broken_url)
+            box = page.wait_box(20)
+            check(page.box_text(box) == "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。",
+                  f"the start-up failure: {page.box_text(box)!r}")
+            check(page.js("return document.getElementById('frame').classList.contains('unshown')"),
+                  "the frame is never shown")
+            shot("no-sprite-sheet")
+            page.close_box(box)
+            page.wait_for(lambda: page.js("return !document.getElementById('ended').hidden"), 5,
+                          "the page to say the program has ended")
+        finally:
+            broken_server.shutdown()
+            shutil.rmtree(broken, ignore_errors=True)
         print("e2e_web: all steps passed; screenshots in", out)
         return 0
     except Exception:
@@ -220,15 +259,16 @@ def run(site, out):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def play_ranked_game(page, player, name):
+def play_ranked_game(page, player, name, ime=False):
     """A game from the menu with one command obeyed (a ranked score on this table), the name
-    given; returns the texts of the boxes at its end."""
+    given (through an input method's composition when ime); returns the texts of the boxes at
+    its end."""
     page.choose(ID_FILE_NEW)
     page.close_box(page.wait_box())
     check(player.play(1) == 1, "one command obeyed")
     player.release_all()
     texts = []
-    finish_game(page, name, lambda _: None, texts)
+    finish_game(page, ("ime", name) if ime else name, lambda _: None, texts)
     return texts
 
 
@@ -261,6 +301,25 @@ def finish_game(page, name, shot, texts=None):
             field = top.find_element(By.ID, f"item{IDC_NAME_EDIT}")
             if name is None:
                 top.find_element(By.ID, "item2").click()
+            elif isinstance(name, tuple):
+                # An input method: the reading is composed, then the kanji committed. A
+                # composition longer than the field's 40 bytes stays whole until it is committed.
+                field.click()
+                driver = page.d
+                reading = "に" * 30
+                driver.execute_cdp_cmd("Input.imeSetComposition",
+                                       {"text": reading, "selectionStart": 30, "selectionEnd": 30})
+                check(field.get_attribute("value") == reading, "the composition is left alone")
+                driver.execute_cdp_cmd("Input.insertText", {"text": reading})
+                value = field.get_attribute("value")
+                check(value == "に" * 20, f"a commit keeps what fits in 40 bytes: {value!r}")
+                page.js("arguments[0].select()", field)
+                driver.execute_cdp_cmd("Input.imeSetComposition",
+                                       {"text": "にばんめ", "selectionStart": 4, "selectionEnd": 4})
+                driver.execute_cdp_cmd("Input.insertText", {"text": name[1]})
+                value = field.get_attribute("value")
+                check(value == name[1], f"the committed text is {value!r}")
+                top.find_element(By.ID, "item1").click()
             elif name != NAME:
                 field.click()
                 field.send_keys(name)

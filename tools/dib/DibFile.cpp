@@ -83,7 +83,12 @@ std::vector<BYTE> BuildDib8(int width, int height, std::span<const Rgb> palette2
 }
 
 void WriteFileBytes(const std::filesystem::path& path, std::span<const BYTE> bytes) {
+    // The name as the system spells it: bytes on Linux, UTF-16 on Windows.
+#ifdef _WIN32
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+#else
     std::FILE* file = std::fopen(path.c_str(), "wb");
+#endif
     if (file == nullptr) {
         throw std::runtime_error("cannot open " + path.string() + " for writing");
     }

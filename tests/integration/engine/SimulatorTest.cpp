@@ -5,7 +5,9 @@
 #include "tests/support/GameHarness.h"
 #include "framework/FaultInjectingFileSystem.h"
 #include "tests/support/RunCommand.h"
+#ifndef _WIN32
 #include "tests/support/Unprivileged.h"
+#endif
 #include "tools/radozu-sim/GameSimulator.h"
 
 #include <gtest/gtest.h>
@@ -157,20 +159,20 @@ TEST(Simulator, CommandLine) {
     GameHarness dir(DirectoryOnly());
     int status = 0;
     std::string out = RunSim("--games=2 --limit 3 --seed 7 --arrows --trace", status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(ExitCodeOf(status), 0) << out;
     EXPECT_NE(out.find("\n2 games, 8 commands, best 3, mean 3.00, "), std::string::npos) << out;
     EXPECT_NE(out.find(" commands per second\n"), std::string::npos) << out;
     // With the arrows on, the second command of a game has 10 ticks.
     EXPECT_EQ(ParseTrace(out.substr(0, out.rfind("2 games"))).at(1).deadline, 10);
 
     out = RunSim("--player robot", status);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(ExitCodeOf(status), 2) << out;
     out = RunSim("--frobnicate", status);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_EQ(ExitCodeOf(status), 2) << out;
 
     std::filesystem::remove(dir.Directory() / "KELDOVAR.DIB");
     out = RunSim("--games 1", status);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_EQ(ExitCodeOf(status), 1) << out;
     EXPECT_NE(out.find("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"), std::string::npos) << out;
 }
 
@@ -197,7 +199,9 @@ TEST(Simulator, AFailedSaveIsReportedAndFailsTheRun) {
                   "KELDOVAR.dat へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
     }
 
-    // The real tool, with a score file it may read but not write (as an ordinary user).
+#ifndef _WIN32
+    // The real tool, with a score file it may read but not write (as an ordinary user). POSIX
+    // only: it drops to the user nobody.
     std::filesystem::remove(dir.Directory() / "KELDOVAR.dat");
     dir.WriteFile("KELDOVAR.dat", std::vector<BYTE>());
     std::filesystem::permissions(dir.Directory() / "KELDOVAR.dat",
@@ -209,13 +213,14 @@ TEST(Simulator, AFailedSaveIsReportedAndFailsTheRun) {
     const std::string report = RunUnprivileged([] {
         int status = 0;
         const std::string out = RunSim("--games 1 --limit 3", status);
-        if (WEXITSTATUS(status) != 1)
-            return "exit status " + std::to_string(WEXITSTATUS(status)) + ": " + out;
+        if (ExitCodeOf(status) != 1)
+            return "exit status " + std::to_string(ExitCodeOf(status)) + ": " + out;
         if (out.find("radozu-sim: KELDOVAR.dat へのｱｸｾｽは拒否されました。\n") == std::string::npos)
             return "no line with the box's text: " + out;
         return std::string();
     });
     EXPECT_EQ(report, "");
+#endif
 }
 
 // Long runs keep the headless backend's records bounded: a run of many thousand commands, each

@@ -86,6 +86,8 @@ public:
 // A start that fails because of the score file (or of a sprite sheet that is there but cannot be
 // used) keeps the framework's one box and says why in one line: the file, its absolute folder and
 // the cause. Nothing blocks, whatever kind of file stands in the way.
+// POSIX only: FIFOs, and the causes are the C library's texts ("Is a directory").
+#ifndef _WIN32
 TEST(Startup, AFileThatStopsTheStartIsNamedWithItsFolderAndTheCause) {
     const struct {
         const char* what;
@@ -134,11 +136,14 @@ TEST(Startup, AFileThatStopsTheStartIsNamedWithItsFolderAndTheCause) {
     }
 }
 
+#endif
+
 // Held by another program, the score file stops the start as well, named the same way.
 TEST(Startup, AScoreFileHeldByAnotherProgramIsNamed) {
     GameHarness h(GameHarness::Options{1000, GameHarness::Sprites::Fixture, false});
     h.WriteFile("KELDOVAR.dat", std::vector<BYTE>());
-    CFile holder((h.Directory() / "KELDOVAR.dat").c_str(), CFile::modeRead | CFile::shareDenyNone);
+    CFile holder((h.Directory() / "KELDOVAR.dat").string().c_str(),
+                 CFile::modeRead | CFile::shareDenyNone);
     std::vector<std::string> lines;
     ScopedDiagnosticSink sink([&](const std::string& line) { lines.push_back(line); });
     EXPECT_FALSE(h.Start());

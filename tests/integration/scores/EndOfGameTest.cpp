@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -83,14 +83,15 @@ void PlayGame(GameHarness& h, int score) {
     ASSERT_TRUE(h.MissDeadline());
 }
 
+// Which file the name leads to, and when it was last written, as the system reports them.
 struct FileIdentity {
-    ino_t inode;
-    timespec modified;
+    std::uint64_t node;
+    std::filesystem::file_time_type modified;
 };
 FileIdentity IdentityOf(const char* name) {
-    struct stat st {};
-    EXPECT_EQ(::stat(name, &st), 0) << name;
-    return {st.st_ino, st.st_mtim};
+    FileInfo info;
+    EXPECT_FALSE(GetSystemFileSystem().GetPathInfo(name, info)) << name;
+    return {info.node, std::filesystem::last_write_time(name)};
 }
 
 TEST(EndOfGame, ARankedGameAsksTheNameAndWritesTheFile) {
@@ -148,9 +149,8 @@ TEST(EndOfGame, AGameThatIsNotRankedAsksNothingAndLeavesTheFile) {
     EXPECT_TRUE(h.Backend().Dialogs().empty());
     EXPECT_EQ(AsString(h.ReadFile("KELDOVAR.dat")), table);
     const FileIdentity after = IdentityOf("KELDOVAR.dat");
-    EXPECT_EQ(after.inode, before.inode);
-    EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
-    EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
+    EXPECT_EQ(after.node, before.node);
+    EXPECT_TRUE(after.modified == before.modified);
     EXPECT_EQ(h.View()->m_nTopScore, 90);
     EXPECT_EQ(h.View()->m_nGameState, GAME_OVER);
 }

@@ -7,6 +7,7 @@
 #include "framework/gdi/CPaletteObject.h"
 #include "game/CTobrell01View.h"
 #include "tests/support/SpriteFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,7 @@ class SpriteSheetLoader : public ::testing::Test {
 protected:
     void SetUp() override {
         m_previous = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "radozu-sprites-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_directory = pattern;
+        m_directory = MakeTemporaryFolder("radozu-sprites");
         std::filesystem::current_path(m_directory);
     }
     void TearDown() override {

@@ -4,13 +4,13 @@
 #include "TestApp.h"
 
 #include "framework/FrameworkStrings.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -60,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Causes, StartupFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, FileNamedOnTheCommandLineIsOpenedButGivesTheSameProgram) {
-    char dir[] = "/tmp/radozu-startup-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string path = std::string(dir) + "/some.doc";
+    const std::filesystem::path dir = MakeTemporaryFolder("radozu-startup");
+    std::string path = (dir / "some.doc").string();
     std::ofstream(path) << "anything";
     {
         TestProgram p({"test", path});
@@ -74,7 +73,7 @@ TEST_F(Startup, FileNamedOnTheCommandLineIsOpenedButGivesTheSameProgram) {
         EXPECT_EQ(doc->m_nSerialized, 1);
     }
     std::remove(path.c_str());
-    rmdir(dir);
+    std::filesystem::remove(dir);
 }
 
 TEST_F(Startup, FileOnTheCommandLineThatCannotBeOpenedShowsTheFileErrorAndEnds) {

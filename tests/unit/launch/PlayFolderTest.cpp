@@ -72,7 +72,10 @@ TEST_F(PlayFolderTest, TheFirstStartMakesThePlayersFolderWithACopyOfTheInstalled
     EXPECT_EQ(choice.notes[0], "playing in " + folder + " (made it, with a copy of " +
                                    m_request.installedSheet + ")");
     EXPECT_EQ(ReadBytes(folder + "/KELDOVAR.DIB"), kSheetBytes);
+#ifndef _WIN32
+    // Windows keeps no permission bits, only a read-only attribute.
     EXPECT_EQ(PermissionBits(folder + "/KELDOVAR.DIB"), 0644u);
+#endif
     // Nothing else: no temporary file left, and the current directory untouched.
     EXPECT_EQ(ListDirectory(folder), std::set<std::string>{"KELDOVAR.DIB"});
     EXPECT_TRUE(ListDirectory(PathOf("work")).empty());

@@ -87,12 +87,18 @@ TEST(DibFile, WritesTheBytesAndReportsAFailedWrite) {
         std::filesystem::temp_directory_path() / ("dibfile_test_" + std::to_string(::getpid()));
     const std::vector<BYTE> bytes = BuildDib8(3, 2, TestPalette(), std::vector<BYTE>(6, 9));
     WriteFileBytes(path, bytes);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<BYTE> back{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(back, bytes);
+    {
+        // Closed before the removal, which Windows refuses for an open file.
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<BYTE> back{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(back, bytes);
+    }
     std::filesystem::remove(path);
 
+#ifndef _WIN32
+    // Windows has no device that is always full (under Wine the name even reaches Linux's).
     EXPECT_THROW(WriteFileBytes("/dev/full", bytes), std::runtime_error);
+#endif
     EXPECT_THROW(WriteFileBytes("/nonexistent-dir/x.dib", bytes), std::runtime_error);
 }
 

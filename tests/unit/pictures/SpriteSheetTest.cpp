@@ -55,8 +55,12 @@ TEST(SpriteSheet, HasNoPureBlackColour) {
 
 TEST(SpriteSheet, IsTheSameOnEveryRunAndFromTheProgram) {
     EXPECT_EQ(BuildSpriteSheet(), Sheet());
-
-#ifndef MAKE_SPRITES_PROGRAM
+#ifdef HOST_SPRITE_SHEET
+    // A cross build ships the sheet the host's make-sprites drew: this build draws the same.
+    std::ifstream host(HOST_SPRITE_SHEET, std::ios::binary);
+    const std::vector<BYTE> shipped{std::istreambuf_iterator<char>(host), {}};
+    EXPECT_EQ(shipped, Sheet());
+#elif !defined(MAKE_SPRITES_PROGRAM)
     GTEST_SKIP() << "no make-sprites program in this build (the browser build has no PNG library)";
 #else
     const std::filesystem::path path = std::filesystem::temp_directory_path() /

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Measures the Windows program under Wine and prints the figures. It is a measuring script, not
+# a test: nothing here fails on a slow machine.
+#
+#   scripts/measure-windows.sh        (after scripts/build-windows.sh)
+#
+# In a throw-away Wine prefix and an X server of its own:
+#   - the prefix: how long making it takes (wineboot and the registry of scripts/wine-env.sh);
+#   - the tests: how long `ctest --preset windows` takes under Wine, with the server warm;
+#   - start-up: from launching radozu.exe to the end of its first paint (and from main);
+#   - the timer: games are started with Ctrl+A and left to run (boxes closed with Enter, the name
+#     dialog with Esc) until TICKS ticks (default 300) have been seen inside games; the mean
+#     interval between ticks, and the lateness of each tick against the 100 ms schedule from the
+#     start of its game (50th and 99th percentile, max).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/windows
+radozu=$(realpath "$build/platform/win32/radozu.exe")
+sheet=$(realpath "$build/play/KELDOVAR.DIB")
+ticks_wanted=${TICKS:-300}
+jobs=${RADOZU_JOBS:-$(nproc)}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/radozu-measure.XXXXXX")
+export WINEPREFIX="$work/prefix"
+source scripts/wine-env.sh
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    radozu_wine_stop
+    if [ -n "${KEEP:-}" ]; then echo "measure-windows: logs kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+die() { echo "measure-windows: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || die "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+echo "radozu Windows figures ($(date -u +%Y-%m-%d), $(nproc) cores, $("$RADOZU_WINE" --version 2>/dev/null), Xvfb)"
+start=$EPOCHREALTIME
+radozu_wine_warm
+echo "Wine prefix made and its server started in $(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s"
+
+start=$EPOCHREALTIME
+ctest --preset windows -j "$jobs" >"$work/ctest.log" 2>&1 || die "the tests failed (see $work/ctest.log; KEEP=1 keeps it)"
+echo "ctest under Wine: $(grep -Eo '[0-9]+ tests passed[^,]*|tests passed, [0-9]+ tests failed out of [0-9]+' "$work/ctest.log" | tail -n1)," \
+     "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s with -j $jobs"
+
+mkdir -p "$work/play"
+cp "$sheet" "$work/play/KELDOVAR.DIB"
+trace="$work/trace.txt"
+launched=$EPOCHREALTIME
+(cd "$work/play" && RADOZU_TRACE="$trace" exec "$RADOZU_WINE" "$radozu" >"$work/stdout.txt" 2>&1) &
+app=$!
+pids+=($app)
+
+count_of() { awk -v e="$1" '$3 == e' "$trace" 2>/dev/null | wc -l; }
+wait_for() { # EVENT COUNT SECONDS
+    local i
+    for ((i = 0; i < $3 * 100; ++i)); do
+        [ "$(count_of "$1")" -ge "$2" ] && return 0
+        sleep 0.01
+    done
+    return 1
+}
+wait_for first-paint 1 60 || die "no first paint"
+sleep 0.5
+
+games=0
+while :; do
+    in_game_ticks=$(awk '$3 == "box-close" && open { playing = 1 } $3 == "box-open" { open = ($4 ~ /^Ｇｅｔ/); if (!open) playing = 0 } $3 == "tick" && playing { n++ } END { print n + 0 }' "$trace")
+    [ "$in_game_ticks" -ge "$ticks_wanted" ] && break
+    boxes=$(count_of box-open)
+    xdotool key ctrl+a
+    wait_for box-open $((boxes + 1)) 10 || die "no start prompt"
+    xdotool key Return
+    wait_for box-close $((boxes + 1)) 10 || die "the start prompt stayed"
+    games=$((games + 1))
+    wait_for box-open $((boxes + 2)) 120 || die "the game did not end"
+    dialogs=$(count_of dialog-open)
+    xdotool key Return
+    wait_for box-close $((boxes + 2)) 10 || die "the verdict stayed"
+    if wait_for dialog-open $((dialogs + 1)) 1; then
+        xdotool key Escape
+        wait_for dialog-close $((dialogs + 1)) 10 || die "the name dialog stayed"
+    fi
+    # The main window takes the keyboard back a moment after a box closes.
+    sleep 0.5
+done
+xdotool key ctrl+x
+wait "$app" || true
+
+percentiles() { # prints "p50 p99 max" of the numbers on stdin
+    sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) { print "- - -"; exit }
+        i50 = int(0.50 * (NR - 1)) + 1; i99 = int(0.99 * (NR - 1) + 0.999) ; if (i99 < 1) i99 = 1
+        printf "%.2f %.2f %.2f\n", v[i50], v[i99], v[NR] }'
+}
+
+first_paint=$(awk '$3 == "first-paint" { print $2; exit }' "$trace")
+main_start=$(awk '$3 == "start" { print $1; exit }' "$trace")
+first_paint_mono=$(awk '$3 == "first-paint" { print $1; exit }' "$trace")
+launched_us=${launched/./}
+echo "start-up: launch to end of first paint $(( (first_paint - launched_us) / 1000 )) ms" \
+     "(main to first paint $(( (first_paint_mono - main_start) / 1000 )) ms)"
+
+# Ticks: per game, from the closing of its start prompt (when the timer starts).
+awk '$3 == "box-open" { prompt = ($4 ~ /^Ｇｅｔ/); if (!prompt) playing = 0 }
+     $3 == "box-close" && prompt { playing = 1; start = $1; k = 0; prev = 0; prompt = 0; next }
+     $3 == "tick" && playing { k++; late = ($1 - (start + k * 100000)) / 1000.0; print "late", late
+                               if (prev) print "interval", ($1 - prev) / 1000.0; prev = $1 }' \
+    "$trace" >"$work/ticks.txt"
+n_ticks=$(grep -c '^late' "$work/ticks.txt")
+mean_interval=$(awk '$1 == "interval" { s += $2; n++ } END { printf "%.3f", s / n }' "$work/ticks.txt")
+read -r i50 i99 imax <<<"$(awk '$1 == "interval" { print $2 }' "$work/ticks.txt" | percentiles)"
+read -r late50 late99 latemax <<<"$(awk '$1 == "late" { print $2 }' "$work/ticks.txt" | percentiles)"
+echo "games played: $games; ticks: $n_ticks in games"
+echo "timer period: mean $mean_interval ms (p50 $i50, p99 $i99, max $imax; timer 100 ms)"
+echo "tick lateness against the schedule: p50 $late50 ms, p99 $late99 ms, max $latemax ms"

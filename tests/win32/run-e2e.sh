@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# End-to-end test of the Windows program under Wine in a real X server, driven from outside.
+#
+#   run-e2e.sh <radozu.exe> <KELDOVAR.DIB> <hold-file.exe> <output directory>
+#
+# Run 1, in a fresh folder holding only the sprite sheet: an empty KELDOVAR.dat appears, the
+# frame stands at (100, 50) with an outer size of 260 x 400 and its view shows the resting pose;
+# Ctrl+A and Return start a game, F and J raise the red and the white flag (the pose follows).
+# Run 2, in another fresh folder: games are started until one makes the table, the verdict box
+# and the name dialog come, "AB" is entered, the file then holds exactly the table's bytes, and
+# Ctrl+X ends the program with 0. Run 3, without the sprite sheet: the failure box is the only
+# thing shown and the program ends with a failure code. Run 4: while another program holds
+# KELDOVAR.dat without sharing, the game cannot read its table and does not start either. The program's timestamp log (RADOZU_TRACE)
+# says when boxes and dialogs open; the screenshots are kept in the output directory.
+#
+# It uses the X server in DISPLAY and the Wine prefix in WINEPREFIX when scripts/test-windows.sh
+# has set them up (the Wine server's desktop must know the display); otherwise it starts both.
+set -euo pipefail
+
+here=$(dirname "$(realpath "$0")")
+radozu=$(realpath "$1")
+sheet=$(realpath "$2")
+holder=$(realpath "$3")
+out=$4
+
+for tool in Xvfb xdotool import convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "e2e: $tool is not installed; skipping"
+        exit 77
+    fi
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+out=$(realpath "$out")
+
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    if [ -n "${own_prefix:-}" ]; then
+        radozu_wine_stop
+        rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    exit 1
+}
+
+# ---------------------------------------------------------------- X server and Wine
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out/display.txt" 2>"$out/xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$out/display.txt" ] && break
+        sleep 0.05
+    done
+    [ -s "$out/display.txt" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$out/display.txt")"
+    # A Wine server started without this display would not show windows on it.
+    own_prefix=1
+    export WINEPREFIX="$out/wine-prefix"
+fi
+source "$here/../../scripts/wine-env.sh"
+radozu_wine_warm
+
+trace=""
+shot() { import -window root "$out/$1.png"; }
+
+# wait_for EVENT COUNT SECONDS: until the trace holds COUNT lines of EVENT.
+wait_for() {
+    local event=$1 count=$2 seconds=$3 i
+    for ((i = 0; i < seconds * 20; ++i)); do
+        if [ "$(awk -v e="$event" '$3 == e' "$trace" 2>/dev/null | wc -l)" -ge "$count" ]; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "no $event (#$count) within ${seconds}s; trace: $trace"
+}
+count_of() { awk -v e="$1" '$3 == e' "$trace" | wc -l; }
+# The details of the last EVENT line.
+last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
+
+start_program() { # folder: radozu.exe started there, its trace in the folder
+    local dir=$1
+    trace="$dir/trace.txt"
+    (cd "$dir" && RADOZU_TRACE="$trace" exec "$RADOZU_WINE" "$radozu" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+    app=$!
+    pids+=($app)
+}
+
+# The pose the view shows: of the five poses, stretched to the view's size, the closest one.
+view_pose() { # screenshot name
+    convert "$out/$1.png" -crop "${vw}x${vh}+${vx}+${vy}" +repage "$out/view-$1.png"
+    local best=0 best_error=2 pose error
+    for pose in 1 2 3 4 5; do
+        [ -f "$out/pose$pose.png" ] ||
+            convert "bmp:$sheet" -crop "250x333+$(((pose - 1) * 250))+0" +repage \
+                -filter Triangle -resize "${vw}x${vh}!" "$out/pose$pose.png"
+        # compare exits with 1 when the pictures differ at all; its figure is what counts.
+        error=$({ compare -metric RMSE "$out/view-$1.png" "$out/pose$pose.png" null: 2>&1 || true; } |
+            sed -n 's/.*(\(.*\)).*/\1/p')
+        if awk -v a="$error" -v b="$best_error" 'BEGIN { exit !(a < b) }'; then
+            best=$pose
+            best_error=$error
+        fi
+    done
+    echo "$best $best_error"
+}
+
+# ---------------------------------------------------------------- run 1: the window and the poses
+run1="$out/run1"
+mkdir -p "$run1"
+cp "$sheet" "$run1/KELDOVAR.DIB"
+start_program "$run1"
+wait_for first-paint 1 60
+sleep 0.5
+
+[ -f "$run1/KELDOVAR.dat" ] || fail "KELDOVAR.dat was not created"
+[ "$(stat -c %s "$run1/KELDOVAR.dat")" -eq 0 ] || fail "KELDOVAR.dat is not empty at start"
+shot 01-idle
+
+read -r _ vx vy vw vh fx fy fw fh <<<"$(last_details first-paint)"
+echo "frame at $fx,$fy size ${fw}x$fh; view at $vx,$vy size ${vw}x$vh"
+[ "$fx $fy $fw $fh" = "100 50 260 400" ] || fail "the frame is at $fx,$fy size ${fw}x$fh"
+read -r pose error <<<"$(view_pose 01-idle)"
+echo "idle: pose $pose (RMSE $error)"
+[ "$pose" -eq 1 ] || fail "the view shows pose $pose, not the resting pose"
+awk -v a="$error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($error)"
+
+# F and J during a game: red up is pose 2, then white up alone is pose 5. On a busy machine the
+# game's first deadline (1.2 s) may come before the keys: then the checks are made again in a new
+# game. Each start abandons the game before it; this folder's table is not looked at.
+press_and_shoot() { # xdotool key action, message and virtual key the view must get, screenshot
+    local before i
+    before=$(count_of paint-end)
+    xdotool $1
+    for ((i = 0; i < 40; ++i)); do
+        awk -v m="$2" -v k="$3" -v n="$before" '$3 == "paint-end" { p++ }
+            $3 == "input" && $4 == m && $5 == k { seen = 1 }
+            $3 == "paint-end" && seen && p > n { painted = 1 } END { exit !painted }' "$trace" && break
+        sleep 0.05
+    done
+    [ "$i" -lt 40 ] || return 1
+    sleep 0.1
+    shot "$4"
+}
+close_boxes() { # Enter on a box left open, Esc on a name dialog
+    if [ "$(count_of box-open)" -gt "$(count_of box-close)" ]; then
+        xdotool key Return
+        wait_for box-close "$(count_of box-open)" 10
+        sleep 0.5
+    fi
+    if [ "$(count_of dialog-open)" -gt "$(count_of dialog-close)" ]; then
+        xdotool key Escape
+        wait_for dialog-close "$(count_of dialog-open)" 10
+        sleep 0.5
+    fi
+}
+posed=0
+for try in 1 2 3 4 5; do
+    close_boxes
+    boxes=$(count_of box-open)
+    xdotool key ctrl+a
+    wait_for box-open $((boxes + 1)) 10
+    [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
+    [ "$try" -eq 1 ] && shot 02-get-ready
+    xdotool key Return
+    wait_for box-close $((boxes + 1)) 10
+    # The main window takes the keyboard back a moment after the box has gone.
+    sleep 0.3
+    ok=1
+    press_and_shoot "keydown f" 256 70 03-red-up || ok=0
+    xdotool keyup f
+    if [ "$ok" -eq 1 ]; then
+        sleep 0.15
+        press_and_shoot "keydown j" 256 74 04-white-up || ok=0
+    fi
+    xdotool keyup j
+    if [ "$ok" -eq 1 ] && [ "$(count_of box-open)" -eq $((boxes + 1)) ]; then
+        posed=1
+        break
+    fi
+    echo "pose check $try: the game ended before the keys were shown; again"
+done
+[ "$posed" -eq 1 ] || fail "no game lasted long enough for the pose checks"
+read -r pose error <<<"$(view_pose 03-red-up)"
+echo "F held: pose $pose (RMSE $error)"
+[ "$pose" -eq 2 ] || fail "with F held the view shows pose $pose, not red up"
+read -r pose error <<<"$(view_pose 04-white-up)"
+echo "J held: pose $pose (RMSE $error)"
+[ "$pose" -eq 5 ] || fail "with J held the view shows pose $pose, not white up"
+
+# The pose checks are over; this instance ends here, whatever its game is doing.
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+
+# ---------------------------------------------------------------- run 2: games until the table
+run2="$out/run2"
+mkdir -p "$run2"
+cp "$sheet" "$run2/KELDOVAR.DIB"
+start_program "$run2"
+wait_for first-paint 1 60
+sleep 0.5
+score=0
+for attempt in $(seq 12); do
+    boxes=$(count_of box-open)
+    xdotool key ctrl+a
+    wait_for box-open $((boxes + 1)) 10
+    xdotool key Return
+    wait_for box-close $((boxes + 1)) 10
+    # Nobody moves the flags; the game ends at the first command that wants one raised.
+    wait_for box-open $((boxes + 2)) 120
+    verdict=$(last_details box-open)
+    shot "05-verdict-$attempt"
+    case "$verdict" in
+    "Score："*) ;;
+    *) fail "the verdict reads '$verdict'" ;;
+    esac
+    score=${verdict#Score：}
+    score=${score%%\\n*}
+    echo "game $attempt: score $score"
+    dialogs=$(count_of dialog-open)
+    xdotool key Return
+    wait_for box-close $((boxes + 2)) 10
+    if [ "$score" -gt 0 ]; then
+        wait_for dialog-open $((dialogs + 1)) 10
+        [ "$(last_details dialog-open)" = "142" ] || fail "not the name dialog"
+        sleep 0.3
+        # The focus starts on OK; Tab, Tab reaches the name field.
+        xdotool key Tab Tab
+        xdotool type --delay 50 AB
+        sleep 0.3
+        shot 06-name
+        xdotool key Return
+        wait_for dialog-close $((dialogs + 1)) 10
+        [ "$(last_details dialog-close)" = "1" ] || fail "the name dialog did not end with OK"
+        break
+    fi
+    # The main window takes the keyboard back a moment after a box closes.
+    sleep 0.5
+done
+[ "$score" -gt 0 ] || fail "no game made the table in 12 attempts"
+sleep 0.5
+shot 07-after-game
+
+# The table: marker, then each entry's score right-aligned in ten characters and its name with
+# a zero byte; the other entries are what the first game may have left (an anonymous row) or
+# empty.
+if [ "$(stat -c %s "$run2/KELDOVAR.dat")" -eq 0 ]; then
+    fail "KELDOVAR.dat is still empty"
+fi
+{
+    printf 'q%10dAB\0' "$score"
+    for _ in 1 2 3 4; do printf '%10d\0' 0; done
+} >"$out/expected.dat"
+cmp "$out/expected.dat" "$run2/KELDOVAR.dat" || fail "KELDOVAR.dat does not hold the expected bytes"
+
+xdotool key ctrl+x
+code=0
+wait "$app" || code=$?
+[ "$code" -eq 0 ] || fail "the program ended with code $code after Ctrl+X"
+
+# ---------------------------------------------------------------- run 3: no sprite sheet
+failed_start() { # folder, screenshot name
+    local dir=$1
+    start_program "$dir"
+    wait_for box-open 1 60
+    sleep 0.5
+    shot "$2"
+    [ "$(last_details box-open)" = "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。" ] ||
+        fail "the failure box reads '$(last_details box-open)'"
+    [ "$(count_of show)" -eq 0 ] || fail "the main window was shown"
+    [ "$(count_of first-paint)" -eq 0 ] || fail "something was painted"
+    xdotool key Return
+    code=0
+    wait "$app" || code=$?
+    [ "$code" -ne 0 ] || fail "the failed start ended with code 0"
+    [ "$(count_of box-open)" -eq 1 ] || fail "more than one box"
+}
+run3="$out/run3"
+mkdir -p "$run3"
+failed_start "$run3" 08-no-sprite-sheet
+
+# ---------------------------------------------------------------- run 4: the table is held
+run4="$out/run4"
+mkdir -p "$run4"
+cp "$sheet" "$run4/KELDOVAR.DIB"
+cp "$run2/KELDOVAR.dat" "$run4/KELDOVAR.dat"
+mkfifo "$out/hold-input"
+(cd "$run4" && exec "$RADOZU_WINE" "$holder" KELDOVAR.dat <"$out/hold-input" >"$run4/hold.txt" 2>&1) &
+pids+=($!)
+exec 8>"$out/hold-input"
+for _ in $(seq 200); do
+    grep -q held "$run4/hold.txt" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q held "$run4/hold.txt" || fail "the holder could not open KELDOVAR.dat"
+failed_start "$run4" 09-table-held
+exec 8>&-
+cmp "$run2/KELDOVAR.dat" "$run4/KELDOVAR.dat" || fail "the held table was changed"
+
+echo "e2e: passed (score $score; screenshots in $out)"
