@@ -207,6 +207,18 @@ first_paint_mono=$(awk '$3 == "first-paint" { print $1; exit }' "$trace")
 launched_us=${launched/./}
 echo "start-up: launch to end of first paint $(( (first_paint - launched_us) / 1000 )) ms" \
      "(main to first paint $(( (first_paint_mono - main_start) / 1000 )) ms)"
+# The steps of the start-up, where the program marks them: loading and linking before main,
+# Qt's application object and the backend, the frame with its menus, the document, view and
+# first paint, and the sound stream, which opens after that paint.
+if grep -q ' qt-ready' "$trace"; then
+    main_wall=$(awk '$3 == "start" { print $2; exit }' "$trace")
+    awk -v launch="$(( launched_us - main_wall ))" '
+        $3 == "start" { t0 = $1 } $3 == "qt-ready" { tq = $1 } $3 == "frame-created" && !tf { tf = $1 }
+        $3 == "first-paint" { tp = $1 } $3 == "sound-ready" { ts = $1 }
+        END { printf "start-up steps: before main %d ms, Qt and backend %.1f ms, frame and menus %.1f ms, document, view and first paint %.1f ms", -launch / 1000, (tq - t0) / 1000, (tf - tq) / 1000, (tp - tf) / 1000
+              if (ts) printf "; sound stream ready %.1f ms after the first paint", (ts - tp) / 1000
+              printf "\n" }' "$trace"
+fi
 
 exit_wall=$(awk '$3 == "exit" { print $2; exit }' "$trace")
 closing_us=${closing/./}

@@ -11,6 +11,7 @@
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtResourceImages.h"
+#include "platform/qt/QtStyle.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTrace.h"
 #include "platform/qt/QtViewWidget.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +38,9 @@ const Resources* ResourcesOf(const CWnd& wnd) {
 
 QtBackend::QtBackend() : m_beeper(std::make_unique<QtBeeper>()) {
     QApplication::setQuitOnLastWindowClosed(false);
+    // The style the application chose (or was told to use), without the image files that
+    // would make Qt load its image plug-ins at start-up (QtStyle.h).
+    QApplication::setStyle(new QtStyle(QApplication::style()->name()));
     m_idleTimer.setInterval(IdleUpdateMs);
     QObject::connect(&m_idleTimer, &QTimer::timeout, &m_context, [this] { UpdateIdleState(); });
     m_idleTimer.start();
@@ -47,6 +52,13 @@ QtBackend::~QtBackend() {
     for (auto& [id, w] : m_windows)
         if (w.widget != nullptr && w.parent == 0)
             delete w.widget.data();
+}
+
+void QtBackend::SetTrace(QtTrace* trace) {
+    m_trace = trace;
+    Trace("qt-ready");
+    if (m_trace != nullptr)
+        m_beeper->SetOpenedCallback([trace] { trace->Write("sound-ready"); });
 }
 
 void QtBackend::Trace(const char* event, const QString& details) const {
@@ -196,6 +208,7 @@ WindowId QtBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
     switch (desc.kind) {
     case WindowKind::Frame:
         widget = new QtFrameWindow(*this, id, desc, ResourcesOf(wnd));
+        Trace("frame-created", QString::number(id));
         break;
     case WindowKind::View: {
         QtFrameWindow* frame = FrameOf(desc.parent);
@@ -307,7 +320,14 @@ PaintTarget QtBackend::BeginPaint(WindowId id) {
 }
 
 void QtBackend::EndPaint(WindowId id) {
-    if (m_trace == nullptr || GetViewWidget(id) == nullptr)
+    if (GetViewWidget(id) == nullptr)
+        return;
+    // The sound stream opens once the first picture is done and on its way to the screen.
+    if (!m_bStreamAsked) {
+        m_bStreamAsked = true;
+        QTimer::singleShot(0, &m_context, [this] { m_beeper->OpenStream(); });
+    }
+    if (m_trace == nullptr)
         return;
     Trace("paint-end", QString::number(id));
     if (!m_firstPaintTraced) {

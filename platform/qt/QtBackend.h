@@ -36,7 +36,8 @@ public:
     QtBackend& operator=(const QtBackend&) = delete;
 
     // The timestamp log of the measuring switch (not owned; null logs nothing).
-    void SetTrace(QtTrace* trace) { m_trace = trace; }
+    // Also marks the moment in the trace: Qt and the backend are ready, the program starts.
+    void SetTrace(QtTrace* trace);
     QtTrace* GetTrace() const { return m_trace; }
 
     // ---------------------------------------------------------------- for tests
@@ -123,6 +124,7 @@ private:
     QTimer m_idleTimer;
     bool m_idlePending = false;
     std::unique_ptr<QtBeeper> m_beeper;
+    bool m_bStreamAsked = false; // the beeper's stream, asked for after the first paint
     QtLockKeys m_lockKeys;
     std::map<HCURSOR, QCursor> m_cursors;
     HCURSOR m_cursor = nullptr;

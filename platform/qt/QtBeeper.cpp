@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace {
 constexpr double ToneHz = 880.0;
@@ -137,8 +138,24 @@ QtBeeper::QtBeeper() : m_stream(new Stream(m_hasStream)) {
     m_stream->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_stream, &QObject::deleteLater);
     m_thread.start();
+}
+
+void QtBeeper::OpenStream() {
+    if (m_bOpenAsked)
+        return;
+    m_bOpenAsked = true;
     QMetaObject::invokeMethod(
-        m_stream, [stream = m_stream] { stream->Open(); }, Qt::QueuedConnection);
+        m_stream,
+        [stream = m_stream, opened = m_opened] {
+            stream->Open();
+            if (opened)
+                opened();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtBeeper::SetOpenedCallback(std::function<void()> opened) {
+    m_opened = std::move(opened);
 }
 
 QtBeeper::~QtBeeper() {
@@ -147,6 +164,8 @@ QtBeeper::~QtBeeper() {
 }
 
 void QtBeeper::Beep() {
+    // The thread runs the open before the tone: it handles its work in order.
+    OpenStream();
     QMetaObject::invokeMethod(
         m_stream, [stream = m_stream] { stream->Play(); }, Qt::QueuedConnection);
 }

@@ -29,10 +29,14 @@ const Resources* ResourcesOf(const CWnd& wnd) {
     return app != nullptr ? &app->GetResources() : nullptr;
 }
 
-std::string Utf8(const CString& text) { return Cp932ToUtf8(text.View()); }
+std::string Utf8(const CString& text) {
+    return Cp932ToUtf8(text.View());
+}
 } // namespace
 
-WebBackend::WebBackend() { m_lockBits = WebPage::GetLockBits(); }
+WebBackend::WebBackend() {
+    m_lockBits = WebPage::GetLockBits();
+}
 
 WebBackend::~WebBackend() = default;
 
@@ -69,8 +73,7 @@ WindowId WebBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
         if (const Resources* resources = ResourcesOf(wnd); resources != nullptr && desc.iconId != 0)
             if (const IconResource* icon = resources->FindIcon(desc.iconId))
                 for (const IconImage& image : icon->images)
-                    WebPage::DefineIcon(desc.iconId, image.width, image.height,
-                                        image.argb.data());
+                    WebPage::DefineIcon(desc.iconId, image.width, image.height, image.argb.data());
         break;
     case WindowKind::View:
         window.size = CSize(WebPage::GetViewWidth(), WebPage::GetViewHeight());
@@ -96,8 +99,8 @@ void WebBackend::ShowWindow(WindowId id, int showCommand) {
     // The page cannot be minimised or hidden by the program; any other show makes it seen.
     if (showCommand != SW_HIDE && showCommand != SW_MINIMIZE && showCommand != SW_SHOWMINIMIZED)
         WebPage::ShowFrame();
-    if (auto* frame = dynamic_cast<CFrameWnd*>(w->wnd); frame != nullptr &&
-                                                         frame->GetAccelerators() != nullptr)
+    if (auto* frame = dynamic_cast<CFrameWnd*>(w->wnd);
+        frame != nullptr && frame->GetAccelerators() != nullptr)
         WebPage::SetAccelerators(WebJson::Accelerators(*frame->GetAccelerators()));
 }
 
@@ -195,9 +198,10 @@ void WebBackend::SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) {
 }
 
 void WebBackend::KillTimer(WindowId id, UINT_PTR timerId) {
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [&](const Timer& t) { return t.window == id && t.id == timerId; }),
-                   m_timers.end());
+    m_timers.erase(
+        std::remove_if(m_timers.begin(), m_timers.end(),
+                       [&](const Timer& t) { return t.window == id && t.id == timerId; }),
+        m_timers.end());
 }
 
 double WebBackend::TimeToNextTimer() const {
@@ -213,8 +217,8 @@ bool WebBackend::FireDueTimer() {
     const double now = WebPage::Now();
     const Timer* next = nullptr;
     for (const Timer& t : m_timers)
-        if (t.due <= now && (next == nullptr || t.due < next->due ||
-                             (t.due == next->due && t.order < next->order)))
+        if (t.due <= now &&
+            (next == nullptr || t.due < next->due || (t.due == next->due && t.order < next->order)))
             next = &t;
     if (next == nullptr)
         return false;
@@ -312,8 +316,8 @@ void WebBackend::DeliverKey(const WebPage::Event& event, bool down) {
     if (down && frame != nullptr && (modifiers & (CtrlBit | AltBit)) != 0) {
         AfxAppScope scope(frame->GetApp());
         WebPage::Mark("input", double(WM_COMMAND));
-        if (frame->TranslateAccelerator(vk, (modifiers & CtrlBit) != 0,
-                                        (modifiers & ShiftBit) != 0, (modifiers & AltBit) != 0))
+        if (frame->TranslateAccelerator(vk, (modifiers & CtrlBit) != 0, (modifiers & ShiftBit) != 0,
+                                        (modifiers & AltBit) != 0))
             return;
     }
     // Alt combinations and F10 are system keys, which belong to the menu, not to the view.
@@ -423,11 +427,20 @@ void WebBackend::HandleEvent(const WebPage::Event& event) {
 int WebBackend::RunMessageBox(WindowId, const CString& text, const CString& caption, UINT type) {
     int icon = 0;
     switch (type & MB_ICONMASK) {
-    case MB_ICONSTOP: icon = 1; break;
-    case MB_ICONQUESTION: icon = 2; break;
-    case MB_ICONEXCLAMATION: icon = 3; break;
-    case MB_ICONINFORMATION: icon = 4; break;
-    default: break;
+    case MB_ICONSTOP:
+        icon = 1;
+        break;
+    case MB_ICONQUESTION:
+        icon = 2;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = 3;
+        break;
+    case MB_ICONINFORMATION:
+        icon = 4;
+        break;
+    default:
+        break;
     }
     const int serial = m_nextSerial++;
     ++m_modalDepth;
@@ -491,10 +504,14 @@ bool WebBackend::IsLockOn(LockKey key) const {
     // The page knows Caps Lock and Num Lock from its key and mouse events; Scroll Lock only
     // where the browser reports it; the Kana lock never.
     switch (key) {
-    case LockKey::Caps: return (m_lockBits & CapsBit) != 0;
-    case LockKey::Num: return (m_lockBits & NumBit) != 0;
-    case LockKey::Scroll: return (m_lockBits & ScrollBit) != 0;
-    case LockKey::Kana: return false;
+    case LockKey::Caps:
+        return (m_lockBits & CapsBit) != 0;
+    case LockKey::Num:
+        return (m_lockBits & NumBit) != 0;
+    case LockKey::Scroll:
+        return (m_lockBits & ScrollBit) != 0;
+    case LockKey::Kana:
+        return false;
     }
     return false;
 }

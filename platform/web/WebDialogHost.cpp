@@ -15,7 +15,9 @@ void WebDialogHost::LimitItemText(int id, int maxBytes) {
     WebPage::LimitItemText(m_serial, id, maxBytes);
 }
 
-void WebDialogHost::FocusItem(int id) { WebPage::FocusItem(m_serial, id); }
+void WebDialogHost::FocusItem(int id) {
+    WebPage::FocusItem(m_serial, id);
+}
 
 void WebDialogHost::EndDialog(int result) {
     // The loop ends once the handler that asked for it has returned.

@@ -11,11 +11,21 @@ std::string Quote(const std::string& utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char escaped[8];
@@ -29,7 +39,9 @@ std::string Quote(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string QuoteCp932(const CString& text) { return Quote(Cp932ToUtf8(text.View())); }
+std::string QuoteCp932(const CString& text) {
+    return Quote(Cp932ToUtf8(text.View()));
+}
 
 std::string QuoteCp932(const char* text) {
     return text != nullptr ? QuoteCp932(CString(text)) : std::string("\"\"");
@@ -37,7 +49,9 @@ std::string QuoteCp932(const char* text) {
 
 namespace {
 
-const char* Bool(bool value) { return value ? "true" : "false"; }
+const char* Bool(bool value) {
+    return value ? "true" : "false";
+}
 
 void AppendItems(std::string& out, std::span<const MenuItemTemplate> items) {
     out += "[";
@@ -67,11 +81,16 @@ void AppendItems(std::string& out, std::span<const MenuItemTemplate> items) {
 
 const char* KindName(DialogControlKind kind) {
     switch (kind) {
-    case DialogControlKind::PushButton: return "button";
-    case DialogControlKind::DefPushButton: return "defbutton";
-    case DialogControlKind::Edit: return "edit";
-    case DialogControlKind::Static: return "static";
-    case DialogControlKind::Icon: return "icon";
+    case DialogControlKind::PushButton:
+        return "button";
+    case DialogControlKind::DefPushButton:
+        return "defbutton";
+    case DialogControlKind::Edit:
+        return "edit";
+    case DialogControlKind::Static:
+        return "static";
+    case DialogControlKind::Icon:
+        return "icon";
     }
     return "static";
 }
@@ -93,7 +112,8 @@ std::string Accelerators(const AcceleratorTable& table) {
         if (!first)
             out += ",";
         first = false;
-        out += "{\"key\":" + std::to_string(e.key) + ",\"ctrl\":" + Bool((e.flags & FCONTROL) != 0) +
+        out += "{\"key\":" + std::to_string(e.key) +
+               ",\"ctrl\":" + Bool((e.flags & FCONTROL) != 0) +
                ",\"shift\":" + Bool((e.flags & FSHIFT) != 0) +
                ",\"alt\":" + Bool((e.flags & FALT) != 0) +
                ",\"command\":" + std::to_string(e.command) + "}";
@@ -112,12 +132,12 @@ std::string Dialog(const DialogTemplate& tmpl) {
         if (!first)
             out += ",";
         first = false;
-        const bool defaultButton = item.kind == DialogControlKind::DefPushButton ||
-                                   (item.kind == DialogControlKind::PushButton &&
-                                    (item.style & BS_DEFPUSHBUTTON) != 0);
+        const bool defaultButton =
+            item.kind == DialogControlKind::DefPushButton ||
+            (item.kind == DialogControlKind::PushButton && (item.style & BS_DEFPUSHBUTTON) != 0);
         out += "{\"id\":" + std::to_string(item.id) + ",\"kind\":\"" +
-               (defaultButton ? "defbutton" : KindName(item.kind)) + "\"" +
-               ",\"text\":" + QuoteCp932(item.kind == DialogControlKind::Icon ? nullptr : item.text) +
+               (defaultButton ? "defbutton" : KindName(item.kind)) + "\"" + ",\"text\":" +
+               QuoteCp932(item.kind == DialogControlKind::Icon ? nullptr : item.text) +
                ",\"x\":" + std::to_string(item.x) + ",\"y\":" + std::to_string(item.y) +
                ",\"cx\":" + std::to_string(item.cx) + ",\"cy\":" + std::to_string(item.cy) +
                ",\"tabStop\":" + Bool((item.style & WS_TABSTOP) != 0) +

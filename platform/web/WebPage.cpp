@@ -119,18 +119,26 @@ EM_JS(void, radozu_mark, (const char* name, double value), {
 
 namespace WebPage {
 
-void Install() { radozu_install(); }
+void Install() {
+    radozu_install();
+}
 
-bool OpenPlayFolder(const char* folder) { return radozu_open_play_folder(folder) != 0; }
+bool OpenPlayFolder(const char* folder) {
+    return radozu_open_play_folder(folder) != 0;
+}
 
 FileResult FlushPlayFolder(const char* folder) {
     // The page answers 0 (stored), 1 (another tab stored a different version first), 2 (the
     // browser's storage is full) or 3 (any other failure of IndexedDB).
     switch (radozu_flush_play_folder(folder)) {
-    case 0: return FileResult();
-    case 1: return FileResult(FileError::SharingViolation);
-    case 2: return FileResult(FileError::DiskFull);
-    default: return FileResult(FileError::Other);
+    case 0:
+        return FileResult();
+    case 1:
+        return FileResult(FileError::SharingViolation);
+    case 2:
+        return FileResult(FileError::DiskFull);
+    default:
+        return FileResult(FileError::Other);
     }
 }
 
@@ -141,24 +149,46 @@ Event TakeEvent() {
     return Event{EventKind(fields[0]), fields[1], fields[2], fields[3], fields[4]};
 }
 
-void Wait(double ms) { radozu_wait(ms); }
-double Now() { return radozu_now(); }
-bool IsHidden() { return radozu_is_hidden() != 0; }
-int GetLockBits() { return radozu_lock_bits(); }
+void Wait(double ms) {
+    radozu_wait(ms);
+}
+double Now() {
+    return radozu_now();
+}
+bool IsHidden() {
+    return radozu_is_hidden() != 0;
+}
+int GetLockBits() {
+    return radozu_lock_bits();
+}
 
-void ShowFrame() { radozu_show_frame(); }
-void SetTitle(const std::string& utf8) { radozu_set_title(utf8.c_str()); }
-void BuildMenu(const std::string& json) { radozu_build_menu(json.c_str()); }
-void SetAccelerators(const std::string& json) { radozu_set_accelerators(json.c_str()); }
+void ShowFrame() {
+    radozu_show_frame();
+}
+void SetTitle(const std::string& utf8) {
+    radozu_set_title(utf8.c_str());
+}
+void BuildMenu(const std::string& json) {
+    radozu_build_menu(json.c_str());
+}
+void SetAccelerators(const std::string& json) {
+    radozu_set_accelerators(json.c_str());
+}
 void SetMenuCheck(unsigned commandId, bool checked) {
     radozu_set_menu_check(int(commandId), checked ? 1 : 0);
 }
-void SetStatusPanes(const std::string& json) { radozu_set_status_panes(json.c_str()); }
+void SetStatusPanes(const std::string& json) {
+    radozu_set_status_panes(json.c_str());
+}
 void SetStatusText(int pane, const std::string& utf8) {
     radozu_set_status_text(pane, utf8.c_str());
 }
-int GetViewWidth() { return radozu_view_width(); }
-int GetViewHeight() { return radozu_view_height(); }
+int GetViewWidth() {
+    return radozu_view_width();
+}
+int GetViewHeight() {
+    return radozu_view_height();
+}
 void Present(const std::uint8_t* rgba, int width, int height) {
     radozu_present(rgba, width, height);
 }
@@ -169,13 +199,19 @@ void DefineCursor(unsigned id, const std::string& json) {
 void DefineIcon(unsigned id, int width, int height, const std::uint32_t* argb) {
     radozu_define_icon(int(id), width, height, argb);
 }
-void ShowCursor(unsigned id) { radozu_show_cursor(int(id)); }
+void ShowCursor(unsigned id) {
+    radozu_show_cursor(int(id));
+}
 
 void OpenBox(int serial, const std::string& text, const std::string& caption, int icon) {
     radozu_open_box(serial, text.c_str(), caption.c_str(), icon);
 }
-void OpenDialog(int serial, const std::string& json) { radozu_open_dialog(serial, json.c_str()); }
-void CloseDialog(int serial) { radozu_close_dialog(serial); }
+void OpenDialog(int serial, const std::string& json) {
+    radozu_open_dialog(serial, json.c_str());
+}
+void CloseDialog(int serial) {
+    radozu_close_dialog(serial);
+}
 void SetItemText(int serial, int id, const std::string& utf8) {
     radozu_set_item_text(serial, id, utf8.c_str());
 }
@@ -192,10 +228,18 @@ std::string GetItemText(int serial, int id) {
 void LimitItemText(int serial, int id, int maxBytes) {
     radozu_limit_item_text(serial, id, maxBytes);
 }
-void FocusItem(int serial, int id) { radozu_focus_item(serial, id); }
+void FocusItem(int serial, int id) {
+    radozu_focus_item(serial, id);
+}
 
-void Beep() { radozu_beep(); }
-void ProgramEnded(int exitCode) { radozu_program_ended(exitCode); }
-void Mark(const char* name, double value) { radozu_mark(name, value); }
+void Beep() {
+    radozu_beep();
+}
+void ProgramEnded(int exitCode) {
+    radozu_program_ended(exitCode);
+}
+void Mark(const char* name, double value) {
+    radozu_mark(name, value);
+}
 
 } // namespace WebPage

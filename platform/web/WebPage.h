@@ -15,19 +15,19 @@ namespace WebPage {
 // What the page reports, in the order it happened.
 enum class EventKind : int {
     None = 0,
-    MouseDown = 1,   // button (0 left, 2 right), x, y, double click (0/1)
-    MouseUp = 2,     // button, x, y
-    KeyDown = 3,     // virtual key, auto-repeat (0/1), modifiers (1 Ctrl, 2 Shift, 4 Alt)
-    KeyUp = 4,       // virtual key, modifiers
-    Command = 5,     // command id (a menu item was chosen)
-    MenuSelect = 6,  // command id of the highlighted item, 0 for a pop-up title
+    MouseDown = 1,  // button (0 left, 2 right), x, y, double click (0/1)
+    MouseUp = 2,    // button, x, y
+    KeyDown = 3,    // virtual key, auto-repeat (0/1), modifiers (1 Ctrl, 2 Shift, 4 Alt)
+    KeyUp = 4,      // virtual key, modifiers
+    Command = 5,    // command id (a menu item was chosen)
+    MenuSelect = 6, // command id of the highlighted item, 0 for a pop-up title
     MenuClosed = 7,
-    SetCursor = 8,   // the mouse is over the view
-    Resize = 9,      // the view's new client width and height in CSS pixels
-    BoxClosed = 10,  // serial of the box
+    SetCursor = 8,     // the mouse is over the view
+    Resize = 9,        // the view's new client width and height in CSS pixels
+    BoxClosed = 10,    // serial of the box
     DialogButton = 11, // serial of the dialog, control id
     LocksChanged = 12, // lock bits (1 Caps, 2 Num, 4 Scroll)
-    Visibility = 13, // 1 hidden, 0 shown
+    Visibility = 13,   // 1 hidden, 0 shown
 };
 
 struct Event {

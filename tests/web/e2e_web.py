@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """End-to-end test of the browser build: the page served on 127.0.0.1, opened in headless
 Chromium with a fresh profile, played from outside through the WebDriver as a player would:
-the resting pose, a game from the menu with its Get-ready box, the F and J keys changing the
-pose, a game started by a double click and played to a ranked score, the name typed against
-the field's 40-byte limit, the verdict, the listing, a reload that shows the same listing from
-IndexedDB, and two tabs saving one after the other: the second save is refused, not merged
-over the first. Screenshots of each step go to the output folder.
+the resting pose (also in a resized frame), the menu's prompts and check marks, a game from the
+menu with its Get-ready box, the F and J keys changing the pose, the rules box that does not
+pause a game, a game started by a double click and played to a ranked score, the name typed
+against the field's 40-byte limit, the verdict, the listing, a reload that shows the same
+listing from IndexedDB, two tabs saving one after the other (the second tab plays with the
+keypad and types its name through an input method; the older tab's save is refused, not merged
+over the newer one), and a site without the sprite sheet. Screenshots of each step go to the
+output folder.
 
     e2e_web.py <site folder> <output folder>
 """
@@ -34,14 +37,15 @@ SHARING_VIOLATION = "KELDOVAR.dat へのｱｸｾｽ中に共有違反が発生�
 class Player:
     """Holds F for red and J for white as the commands ask, read from the play area."""
 
-    def __init__(self, page):
+    def __init__(self, page, keys=None):
         self.page = page
+        self.keys = keys or {"red": "f", "white": "j"}
         self.held = {"red": False, "white": False}
 
     def hold(self, flag, up):
         if self.held[flag] == up:
             return
-        key = "f" if flag == "red" else "j"
+        key = self.keys[flag]
         chain = ActionChains(self.page.d)
         (chain.key_down(key) if up else chain.key_up(key)).perform()
         self.held[flag] = up
@@ -132,27 +136,39 @@ def run(site, out):
         page.choose(ID_ARROW_HIDE)
         page.wait_for(lambda: page.is_checked(ID_ARROW_HIDE), 5, "非表示 to be checked")
 
-        # A game from the menu: the Get-ready box, then the flags by key.
-        page.choose(ID_FILE_NEW)
-        box = page.wait_box()
-        check(page.box_text(box) == GET_READY, f"Get-ready text: {page.box_text(box)!r}")
-        check(page.box_caption(box) == "radozu", "the box's caption")
-        shot("get-ready")
-        page.close_box(box)
-        page.wait_for(lambda: page.pose() == 4, 5, "both flags down when play begins")
+        # A game from the menu: the Get-ready box, then the flags by key. The keys are tried
+        # within the first command's 1.2 seconds; on a machine too slow for that the game has
+        # ended first and a new one is started.
         player = Player(page)
-        for flag, up, pose, name in (("red", True, 2, "red-up"), ("white", True, 3, "both-up"),
-                                     ("red", False, 5, "white-up"), ("white", False, 4, "both-down")):
-            player.hold(flag, up)
-            page.wait_for(lambda p=pose: page.pose() == p or page.top_dialog() is not None, 5,
-                          f"pose {pose}")
-            check(page.top_dialog() is not None or page.pose() == pose, f"pose {pose}")
-            if page.top_dialog() is not None:
-                raise AssertionError("the first command ended before the keys were tried")
-            shot(name)
-        player.play(0)
-        player.release_all()
-        finish_game(page, None, shot)
+        for attempt in range(3):
+            page.choose(ID_FILE_NEW)
+            box = page.wait_box()
+            check(page.box_text(box) == GET_READY, f"Get-ready text: {page.box_text(box)!r}")
+            check(page.box_caption(box) == "radozu", "the box's caption")
+            if attempt == 0:
+                shot("get-ready")
+            page.close_box(box)
+            page.wait_for(lambda: page.pose() == 4 or page.top_dialog() is not None, 5,
+                          "both flags down when play begins")
+            poses_seen = page.top_dialog() is None
+            for flag, up, pose, name in (("red", True, 2, "red-up"), ("white", True, 3, "both-up"),
+                                         ("red", False, 5, "white-up"),
+                                         ("white", False, 4, "both-down")):
+                if not poses_seen:
+                    break
+                player.hold(flag, up)
+                page.wait_for(lambda p=pose: page.pose() == p or page.top_dialog() is not None,
+                              5, f"pose {pose}")
+                poses_seen = page.top_dialog() is None
+                if poses_seen:
+                    shot(name)
+            if poses_seen:
+                player.play(0)
+            player.release_all()
+            finish_game(page, None, shot)
+            if poses_seen:
+                break
+        check(poses_seen, "F and J changed the pose before the first deadline")
 
         # The rules box opened during a game does not pause it: the game goes on inside the
         # box's loop (the flags cannot move) and its verdict opens over the rules.
@@ -201,7 +217,8 @@ def run(site, out):
         driver.switch_to.new_window("tab")
         second_tab = driver.current_window_handle
         page.load()
-        play_ranked_game(page, player, "二番目")
+        # This tab's player uses the keypad's 6 and * (Num Lock is on in a fresh browser).
+        play_ranked_game(page, Player(page, {"red": Keys.NUMPAD6, "white": Keys.MULTIPLY}), "二番目", ime=True)
         stored = read_listing(page)
         check("二番目" in stored, f"the second tab's result is listed: {stored!r}")
         driver.switch_to.window(first_tab)
@@ -254,15 +271,16 @@ def run(site, out):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def play_ranked_game(page, player, name):
+def play_ranked_game(page, player, name, ime=False):
     """A game from the menu with one command obeyed (a ranked score on this table), the name
-    given; returns the texts of the boxes at its end."""
+    given (through an input method's composition when ime); returns the texts of the boxes at
+    its end."""
     page.choose(ID_FILE_NEW)
     page.close_box(page.wait_box())
     check(player.play(1) == 1, "one command obeyed")
     player.release_all()
     texts = []
-    finish_game(page, name, lambda _: None, texts)
+    finish_game(page, ("ime", name) if ime else name, lambda _: None, texts)
     return texts
 
 
@@ -295,6 +313,25 @@ def finish_game(page, name, shot, texts=None):
             field = top.find_element(By.ID, f"item{IDC_NAME_EDIT}")
             if name is None:
                 top.find_element(By.ID, "item2").click()
+            elif isinstance(name, tuple):
+                # An input method: the reading is composed, then the kanji committed. A
+                # composition longer than the field's 40 bytes stays whole until it is committed.
+                field.click()
+                driver = page.d
+                reading = "に" * 30
+                driver.execute_cdp_cmd("Input.imeSetComposition",
+                                       {"text": reading, "selectionStart": 30, "selectionEnd": 30})
+                check(field.get_attribute("value") == reading, "the composition is left alone")
+                driver.execute_cdp_cmd("Input.insertText", {"text": reading})
+                value = field.get_attribute("value")
+                check(value == "に" * 20, f"a commit keeps what fits in 40 bytes: {value!r}")
+                page.js("arguments[0].select()", field)
+                driver.execute_cdp_cmd("Input.imeSetComposition",
+                                       {"text": "にばんめ", "selectionStart": 4, "selectionEnd": 4})
+                driver.execute_cdp_cmd("Input.insertText", {"text": name[1]})
+                value = field.get_attribute("value")
+                check(value == name[1], f"the committed text is {value!r}")
+                top.find_element(By.ID, "item1").click()
             elif name != NAME:
                 field.click()
                 field.send_keys(name)

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     const std::vector<BYTE> sheet = BuildSpriteSheet();
     for (int i = 1; i < argc; ++i) {
         std::FILE* out = std::fopen(argv[i], "wb");
-        const bool ok = out != nullptr &&
-                        std::fwrite(sheet.data(), 1, sheet.size(), out) == sheet.size();
+        const bool ok =
+            out != nullptr && std::fwrite(sheet.data(), 1, sheet.size(), out) == sheet.size();
         if (out == nullptr || std::fclose(out) != 0 || !ok) {
             std::fprintf(stderr, "radozu-sheet-writer: cannot write %s\n", argv[i]);
             return 1;

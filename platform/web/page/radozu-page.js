@@ -547,14 +547,21 @@ const RadozuPage = (() => {
     watchRatio();
   }
 
+  const swallowedUp = new Set();
   function watchMouse() {
     // No capture: a button released outside the canvas is not the view's, as on the desktop.
     viewEl.addEventListener('mousedown', (event) => {
       updateLocks(event);
       startAudio();
-      if (menu.active) closeMenu();
-      if (event.button !== 0 && event.button !== 2) return;
       event.preventDefault();
+      // A click outside an open menu only closes it, as the classic menu's loop takes it.
+      if (menu.active) {
+        closeMenu();
+        swallowedUp.add(event.button);
+        return;
+      }
+      swallowedUp.delete(event.button);
+      if (event.button !== 0 && event.button !== 2) return;
       // The second press of a double click is the double click, as the window system says.
       const double = event.detail >= 2 && event.detail % 2 === 0 ? 1 : 0;
       push([EventKind.SetCursor]);
@@ -562,6 +569,7 @@ const RadozuPage = (() => {
     });
     viewEl.addEventListener('mouseup', (event) => {
       updateLocks(event);
+      if (swallowedUp.delete(event.button)) return; // the release of the press that closed a menu
       if (event.button !== 0 && event.button !== 2) return;
       push([EventKind.MouseUp, event.button, event.offsetX | 0, event.offsetY | 0]);
     });

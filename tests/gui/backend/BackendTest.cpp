@@ -18,6 +18,7 @@
 #include "platform/qt/QtViewWidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -175,6 +176,7 @@ private slots:
     void init();
     void cleanup();
 
+    void startingLoadsNoImagePlugin();
     void virtualKeys_data();
     void virtualKeys();
     void keyMessagesCarryTheKeyState();
@@ -222,6 +224,17 @@ void BackendTest::cleanup() {
     m_app.reset();
     m_backend.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The first test of the process, so nothing else has shown an image yet. The loaded libraries
+// are read from /proc, which only Linux has.
+void BackendTest::startingLoadsNoImagePlugin() {
+    QVERIFY(FrameWidget()->menuBar() != nullptr); // a menu bar asks for its icons at once
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        QSKIP("no /proc/self/maps here");
+    const QByteArray loaded = maps.readAll();
+    QVERIFY2(!loaded.contains("/imageformats/"), "an image-format plug-in was loaded");
 }
 
 void BackendTest::virtualKeys_data() {
