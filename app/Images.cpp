@@ -265,10 +265,13 @@ Scale3x(const std::array<std::uint32_t, Size * Size>& in) {
 
 constexpr auto kFlag32Pixels = ConvertArt<32, 32>(kFlag32);
 constexpr auto kFlag16Pixels = ConvertArt<16, 16>(kFlag16);
-constexpr auto kFlag48Pixels = Scale3x<16>(kFlag16Pixels);
-constexpr auto kFlag64Pixels = Scale2x<32>(kFlag32Pixels);
-constexpr auto kFlag128Pixels = Scale2x<64>(kFlag64Pixels);
-constexpr auto kFlag256Pixels = Scale2x<128>(kFlag128Pixels);
+// The enlargements are made when the program loads (well under a millisecond): evaluated at
+// compile time, the 256-pixel one runs past clang's limit on constant-expression steps. The art
+// they come from is still checked at compile time.
+const auto kFlag48Pixels = Scale3x<16>(kFlag16Pixels);
+const auto kFlag64Pixels = Scale2x<32>(kFlag32Pixels);
+const auto kFlag128Pixels = Scale2x<64>(kFlag64Pixels);
+const auto kFlag256Pixels = Scale2x<128>(kFlag128Pixels);
 constexpr auto kDocument32Pixels = ConvertArt<32, 32>(kDocument32);
 
 constexpr std::array<IconArt, 3> kIconArt{{

@@ -77,8 +77,12 @@ while :; do
     in_game_ticks=$(awk '$3 == "box-close" && open { playing = 1 } $3 == "box-open" { open = ($4 ~ /^Ｇｅｔ/); if (!open) playing = 0 } $3 == "tick" && playing { n++ } END { print n + 0 }' "$trace")
     [ "$in_game_ticks" -ge "$ticks_wanted" ] && break
     boxes=$(count_of box-open)
-    xdotool key ctrl+a
-    wait_for box-open $((boxes + 1)) 10 || die "no start prompt"
+    # Ctrl+A again while the main window has not yet taken the keyboard back from a box.
+    for _ in 1 2 3 4 5; do
+        xdotool key ctrl+a
+        wait_for box-open $((boxes + 1)) 2 && break
+    done
+    [ "$(count_of box-open)" -gt "$boxes" ] || die "no start prompt"
     xdotool key Return
     wait_for box-close $((boxes + 1)) 10 || die "the start prompt stayed"
     games=$((games + 1))
@@ -87,6 +91,12 @@ while :; do
     xdotool key Return
     wait_for box-close $((boxes + 2)) 10 || die "the verdict stayed"
     if wait_for dialog-open $((dialogs + 1)) 1; then
+        # Without a window manager Wine may give the keyboard back to the main window as the
+        # box before the dialog goes: a click on the dialog's blank top (it stands centred over
+        # the main window) makes it active again.
+        sleep 0.3
+        xdotool mousemove 230 181 click 1
+        sleep 0.2
         xdotool key Escape
         wait_for dialog-close $((dialogs + 1)) 10 || die "the name dialog stayed"
     fi

@@ -5,7 +5,9 @@
 
 #include "platform/win32/Win32Native.h"
 
+// The system's base header first: the others build on what it defines.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstring>

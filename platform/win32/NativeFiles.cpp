@@ -75,9 +75,11 @@ FileStatus OpenNativeFile(const std::wstring& path, int access, int creation, Fi
         status.code = ERROR_ACCESS_DENIED;
         return status;
     }
-    DWORD desired = access == 0 ? GENERIC_READ : access == 1 ? GENERIC_WRITE
-                                                             : GENERIC_READ | GENERIC_WRITE;
-    DWORD share = sharing == FileSharing::All ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+    DWORD desired = access == 0   ? GENERIC_READ
+                    : access == 1 ? GENERIC_WRITE
+                                  : GENERIC_READ | GENERIC_WRITE;
+    DWORD share = sharing == FileSharing::All
+                      ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
                   : sharing == FileSharing::ReadOnly ? FILE_SHARE_READ
                                                      : 0;
     DWORD disposition = creation == 0   ? OPEN_EXISTING
@@ -175,8 +177,9 @@ FileStatus GetNativeFileInfo(NativeFile file, NativeFileInfo& info) {
 
 FileStatus GetNativePathInfo(const std::wstring& path, NativeFileInfo& info) {
     // Asking for no access at all is never refused by another opener's share mode.
-    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastFailure();
     BY_HANDLE_FILE_INFORMATION data{};
@@ -216,8 +219,8 @@ FileStatus SetNativeReadOnly(NativeFile file, bool readOnly) {
 }
 
 FileStatus MoveNativeFile(const std::wstring& from, const std::wstring& to) {
-    return Result(MoveFileExW(from.c_str(), to.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return Result(
+        MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 FileStatus DeleteNativeFile(const std::wstring& path) {
@@ -303,12 +306,12 @@ std::wstring GetWindowsFolder() {
 
 std::string DescribeNativeError(std::uint32_t code) {
     char* text = nullptr;
-    DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-        reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string out = length > 0 && text != nullptr ? std::string(text, length)
-                                                    : "error " + std::to_string(code);
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                  reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out =
+        length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(code);
     if (text != nullptr)
         LocalFree(text);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.'))

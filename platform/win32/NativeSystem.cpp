@@ -3,7 +3,9 @@
 
 #include "platform/win32/Win32Native.h"
 
+// The system's base header first: the others build on what it defines.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstring>
@@ -40,8 +42,8 @@ NativeIcon CreateIconFromPicture(const IconPicture& picture) {
     std::vector<unsigned char> maskBits(std::size_t(stride) * std::size_t(picture.height), 0);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            if ((picture.argb[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] >>
-                 24) < 0x80)
+            if ((picture.argb[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] >> 24) <
+                0x80)
                 maskBits[std::size_t(y) * std::size_t(stride) + std::size_t(x / 8)] |=
                     (unsigned char)(0x80 >> (x % 8));
     HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, maskBits.data());

@@ -5,7 +5,9 @@
 
 #include "platform/win32/Win32Native.h"
 
+// The system's base header first: the others build on what it defines.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <iterator>
@@ -37,10 +39,10 @@ struct WindowData {
     WindowData(std::uint32_t windowId, Kind windowKind) : id(windowId), kind(windowKind) {}
     std::uint32_t id;
     Kind kind;
-    HWND view = nullptr;      // frames: their children
+    HWND view = nullptr; // frames: their children
     HWND statusBar = nullptr;
-    bool minimised = false;   // frames: the last WM_SIZE was SIZE_MINIMIZED
-    bool invalid = false;     // views: the framework asked for a paint
+    bool minimised = false;               // frames: the last WM_SIZE was SIZE_MINIMIZED
+    bool invalid = false;                 // views: the framework asked for a paint
     std::vector<std::wstring> indicators; // status bars: the texts that size panes 1 and up
 };
 
@@ -116,9 +118,10 @@ void LayOutFrame(HWND frame) {
                          reinterpret_cast<LPARAM>(parts.data()));
         }
     }
-    if (data->view != nullptr)
-        MoveWindow(data->view, 0, 0, client.right, client.bottom - barHeight > 0 ? client.bottom - barHeight : 0,
-                   TRUE);
+    if (data->view != nullptr) {
+        const int viewHeight = client.bottom > barHeight ? client.bottom - barHeight : 0;
+        MoveWindow(data->view, 0, 0, client.right, viewHeight, TRUE);
+    }
 }
 
 // System commands show the prompts the framework keeps under its standard strings, 61184 for
@@ -297,7 +300,8 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 HWND Attach(HWND hwnd, std::uint32_t id, Kind kind) {
     if (hwnd != nullptr)
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new WindowData{id, kind}));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(new WindowData{id, kind}));
     return hwnd;
 }
 
@@ -379,9 +383,9 @@ NativeWindow CreateView(std::uint32_t id, NativeWindow frame, std::uint32_t styl
     HWND parent = static_cast<HWND>(frame);
     // The framework turns WS_BORDER into the sunken client edge, as the system's version 4 does.
     DWORD nativeStyle = (style | WS_CHILD | WS_CLIPSIBLINGS) & ~DWORD(WS_BORDER);
-    HWND hwnd = CreateWindowExW(exStyle | WS_EX_CLIENTEDGE, ViewClass, L"", nativeStyle, 0, 0, 0,
-                                0, parent, reinterpret_cast<HMENU>(UINT_PTR(0xE900)), g_instance,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExW(exStyle | WS_EX_CLIENTEDGE, ViewClass, L"", nativeStyle, 0, 0, 0, 0, parent,
+                        reinterpret_cast<HMENU>(UINT_PTR(0xE900)), g_instance, nullptr);
     if (hwnd == nullptr)
         return nullptr;
     Attach(hwnd, id, Kind::View);
@@ -417,7 +421,8 @@ void DestroyNativeWindow(NativeWindow window) {
     HWND hwnd = static_cast<HWND>(window);
     if (hwnd == nullptr || !IsWindow(hwnd))
         return;
-    if (HWND parent = GetParent(hwnd); parent != nullptr && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
+    if (HWND parent = GetParent(hwnd);
+        parent != nullptr && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
         if (WindowData* frameData = DataOf(parent)) {
             if (frameData->view == hwnd)
                 frameData->view = nullptr;

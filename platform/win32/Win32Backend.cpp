@@ -175,8 +175,7 @@ const Win32Backend::Icons& Win32Backend::IconsOf(UINT iconId) {
         return it->second;
     Icons icons;
     CWinApp* app = AfxGetApp();
-    const IconResource* icon =
-        app != nullptr ? app->GetResources().FindIcon(iconId) : nullptr;
+    const IconResource* icon = app != nullptr ? app->GetResources().FindIcon(iconId) : nullptr;
     if (icon != nullptr) {
         icons.big = NativeIconOf(ImageOfSize(*icon, 32));
         icons.small = NativeIconOf(ImageOfSize(*icon, 16));
@@ -186,8 +185,8 @@ const Win32Backend::Icons& Win32Backend::IconsOf(UINT iconId) {
 
 // ------------------------------------------------------------------------- from the system
 
-std::intptr_t Win32Backend::Deliver(std::uint32_t id, std::uint32_t message,
-                                    std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t Win32Backend::Deliver(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
     Window* w = Find(id);
     if (w == nullptr)
         return 0;
@@ -219,8 +218,7 @@ std::intptr_t Win32Backend::Deliver(std::uint32_t id, std::uint32_t message,
     return wnd->SendMessage(UINT(message), WPARAM(wParam), LPARAM(lParam));
 }
 
-Win32Native::WindowEvents::Picture Win32Backend::Paint(std::uint32_t id, int width,
-                                                       int height) {
+Win32Native::WindowEvents::Picture Win32Backend::Paint(std::uint32_t id, int width, int height) {
     Window* w = Find(id);
     if (w == nullptr || w->kind != WindowKind::View)
         return {};
@@ -420,8 +418,7 @@ void Win32Backend::EndPaint(WindowId id) {
                                  std::to_string(y) + " " + std::to_string(w->surface.Width()) +
                                  " " + std::to_string(w->surface.Height()) + " " +
                                  std::to_string(left) + " " + std::to_string(top) + " " +
-                                 std::to_string(right - left) + " " +
-                                 std::to_string(bottom - top));
+                                 std::to_string(right - left) + " " + std::to_string(bottom - top));
     }
 }
 
@@ -510,8 +507,11 @@ void Win32Backend::SetStatusPaneCount(WindowId statusBar, int count) {
 }
 
 void Win32Backend::SetStatusPaneText(WindowId statusBar, int pane, const CString& text) {
-    if (const Window* w = Find(statusBar))
+    if (const Window* w = Find(statusBar)) {
+        if (m_trace != nullptr)
+            Trace("status", std::to_string(pane) + " " + Utf8OfText(text));
         Win32Native::SetStatusText(w->native, pane, WidenText(text));
+    }
 }
 
 bool Win32Backend::IsLockOn(LockKey key) const {
@@ -548,11 +548,11 @@ void Win32Backend::SetCursor(HCURSOR cursor) {
     auto it = m_cursors.find(cursor);
     if (it == m_cursors.end()) {
         std::vector<const char*> rows(cursor->rows.begin(), cursor->rows.end());
-        it = m_cursors
-                 .emplace(cursor, Win32Native::CreateCursorFromArt(cursor->width, cursor->height,
-                                                                   cursor->hotX, cursor->hotY,
-                                                                   rows))
-                 .first;
+        it =
+            m_cursors
+                .emplace(cursor, Win32Native::CreateCursorFromArt(cursor->width, cursor->height,
+                                                                  cursor->hotX, cursor->hotY, rows))
+                .first;
     }
     Win32Native::ShowCursor(it->second);
 }

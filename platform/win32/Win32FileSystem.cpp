@@ -153,7 +153,8 @@ FileResult Win32FileSystem::Read(FileHandle handle, void* buffer, std::size_t co
         return BadHandle();
     if (entry->file == nullptr)
         return FileGone();
-    FileStatus status = Win32Native::ReadNativeFile(entry->file, entry->position, buffer, count, done);
+    FileStatus status =
+        Win32Native::ReadNativeFile(entry->file, entry->position, buffer, count, done);
     entry->position += done;
     return ResultOf(status);
 }
@@ -317,8 +318,7 @@ FileResult Win32FileSystem::Rename(const char* from, const char* to) {
     if (status) {
         // Nothing moved: the old file is there again for its handles.
         for (Entry* entry : replaced)
-            Win32Native::OpenNativeFile(entry->path, entry->access, 0, entry->sharing,
-                                        entry->file);
+            Win32Native::OpenNativeFile(entry->path, entry->access, 0, entry->sharing, entry->file);
     }
     return ResultOf(status);
 }

@@ -28,8 +28,7 @@ public:
 
     FileResult Open(const char* path, FileAccess access, FileCreation creation,
                     FileHandle& handle) override;
-    FileResult Read(FileHandle handle, void* buffer, std::size_t count,
-                    std::size_t& done) override;
+    FileResult Read(FileHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
     FileResult Write(FileHandle handle, const void* buffer, std::size_t count,
                      std::size_t& done) override;
     FileResult Seek(FileHandle handle, std::uint64_t offset) override;

@@ -28,8 +28,9 @@ public:
     // keys, WM_TIMER, WM_SIZE, WM_CLOSE, WM_COMMAND, WM_SETCURSOR and posted messages).
     virtual std::intptr_t Deliver(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam) = 0;
-    // WM_PAINT of a view: the framework paints when the view is invalid; returns the surface
-    // to show 1:1 (null pixels: nothing to show yet).
+    // WM_PAINT of a view: with the client's size, the framework paints (the framework asked for
+    // the paint); with -1, -1 the surface is only shown again (another window uncovered it).
+    // Returns the surface to show 1:1 (null pixels: nothing to show yet).
     struct Picture {
         const std::uint32_t* pixels = nullptr; // 0xFFRRGGBB, top row first, no padding
         int width = 0;

@@ -10,7 +10,9 @@
 #include <string_view>
 
 std::wstring WidenText(std::string_view cp932);
-inline std::wstring WidenText(const CString& text) { return WidenText(text.View()); }
+inline std::wstring WidenText(const CString& text) {
+    return WidenText(text.View());
+}
 // Characters code page 932 cannot hold become '?'.
 CString NarrowText(std::wstring_view utf16);
 // The byte length of the text in code page 932, or nothing when a character has no place in it.

@@ -11,8 +11,8 @@
 
 inline std::filesystem::path MakeTemporaryFolder(const std::string& prefix) {
     std::random_device device;
-    std::mt19937_64 random(device() ^
-                           std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 random(
+        device() ^ std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path folder =

@@ -136,27 +136,39 @@ def run(site, out):
         page.choose(ID_ARROW_HIDE)
         page.wait_for(lambda: page.is_checked(ID_ARROW_HIDE), 5, "非表示 to be checked")
 
-        # A game from the menu: the Get-ready box, then the flags by key.
-        page.choose(ID_FILE_NEW)
-        box = page.wait_box()
-        check(page.box_text(box) == GET_READY, f"Get-ready text: {page.box_text(box)!r}")
-        check(page.box_caption(box) == "radozu", "the box's caption")
-        shot("get-ready")
-        page.close_box(box)
-        page.wait_for(lambda: page.pose() == 4, 5, "both flags down when play begins")
+        # A game from the menu: the Get-ready box, then the flags by key. The keys are tried
+        # within the first command's 1.2 seconds; on a machine too slow for that the game has
+        # ended first and a new one is started.
         player = Player(page)
-        for flag, up, pose, name in (("red", True, 2, "red-up"), ("white", True, 3, "both-up"),
-                                     ("red", False, 5, "white-up"), ("white", False, 4, "both-down")):
-            player.hold(flag, up)
-            page.wait_for(lambda p=pose: page.pose() == p or page.top_dialog() is not None, 5,
-                          f"pose {pose}")
-            check(page.top_dialog() is not None or page.pose() == pose, f"pose {pose}")
-            if page.top_dialog() is not None:
-                raise AssertionError("the first command ended before the keys were tried")
-            shot(name)
-        player.play(0)
-        player.release_all()
-        finish_game(page, None, shot)
+        for attempt in range(3):
+            page.choose(ID_FILE_NEW)
+            box = page.wait_box()
+            check(page.box_text(box) == GET_READY, f"Get-ready text: {page.box_text(box)!r}")
+            check(page.box_caption(box) == "radozu", "the box's caption")
+            if attempt == 0:
+                shot("get-ready")
+            page.close_box(box)
+            page.wait_for(lambda: page.pose() == 4 or page.top_dialog() is not None, 5,
+                          "both flags down when play begins")
+            poses_seen = page.top_dialog() is None
+            for flag, up, pose, name in (("red", True, 2, "red-up"), ("white", True, 3, "both-up"),
+                                         ("red", False, 5, "white-up"),
+                                         ("white", False, 4, "both-down")):
+                if not poses_seen:
+                    break
+                player.hold(flag, up)
+                page.wait_for(lambda p=pose: page.pose() == p or page.top_dialog() is not None,
+                              5, f"pose {pose}")
+                poses_seen = page.top_dialog() is None
+                if poses_seen:
+                    shot(name)
+            if poses_seen:
+                player.play(0)
+            player.release_all()
+            finish_game(page, None, shot)
+            if poses_seen:
+                break
+        check(poses_seen, "F and J changed the pose before the first deadline")
 
         # The rules box opened during a game does not pause it: the game goes on inside the
         # box's loop (the flags cannot move) and its verdict opens over the rules.

@@ -20,8 +20,7 @@ class Win32FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("radozu-w32fs-" + std::to_string(stamp));
+        m_dir = std::filesystem::temp_directory_path() / ("radozu-w32fs-" + std::to_string(stamp));
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override {
@@ -96,8 +95,8 @@ TEST_F(Win32FileSystemTest, LockRefusedWhileAnotherProgramHoldsTheFileKeepsTheHa
     const std::string name = Name("held.dat");
     WriteFile(name, "held");
     Win32Native::NativeFile other = nullptr;
-    ASSERT_FALSE(Win32Native::OpenNativeFile(WidenText(name), 0, 0,
-                                             Win32Native::FileSharing::None, other));
+    ASSERT_FALSE(
+        Win32Native::OpenNativeFile(WidenText(name), 0, 0, Win32Native::FileSharing::None, other));
     FileHandle h = kNoFile;
     FileResult opened = m_fs.Open(name.c_str(), FileAccess::Read, FileCreation::OpenExisting, h);
     EXPECT_EQ(opened.error, FileError::SharingViolation);
@@ -189,20 +188,26 @@ TEST_F(Win32FileSystemTest, RenameOverAFileAnotherProgramHoldsFailsAndKeepsBoth)
 
 TEST_F(Win32FileSystemTest, FailuresHaveTheirPortableKinds) {
     FileHandle h = kNoFile;
-    EXPECT_EQ(m_fs.Open(Name("missing.dat").c_str(), FileAccess::Read, FileCreation::OpenExisting, h).error,
-              FileError::NotFound);
-    EXPECT_EQ(m_fs.Open(m_dir.string().c_str(), FileAccess::Read, FileCreation::OpenOrCreate, h).error,
-              FileError::NotRegularFile);
+    EXPECT_EQ(
+        m_fs.Open(Name("missing.dat").c_str(), FileAccess::Read, FileCreation::OpenExisting, h)
+            .error,
+        FileError::NotFound);
+    EXPECT_EQ(
+        m_fs.Open(m_dir.string().c_str(), FileAccess::Read, FileCreation::OpenOrCreate, h).error,
+        FileError::NotRegularFile);
     WriteFile(Name("there.dat"), "");
-    EXPECT_EQ(m_fs.Open(Name("there.dat").c_str(), FileAccess::Write, FileCreation::CreateNew, h).error,
-              FileError::AlreadyExists);
+    EXPECT_EQ(
+        m_fs.Open(Name("there.dat").c_str(), FileAccess::Write, FileCreation::CreateNew, h).error,
+        FileError::AlreadyExists);
     EXPECT_EQ(h, kNoFile);
     EXPECT_FALSE(m_fs.DescribeError(FileResult(FileError::NotFound, 2)).empty());
 }
 
 TEST_F(Win32FileSystemTest, NamesAreCodePage932) {
     // ハイスコア.dat
-    const std::string leaf = "\x83n\x83" "C\x83X\x83R\x83" "A.dat";
+    const std::string leaf = "\x83n\x83"
+                             "C\x83X\x83R\x83"
+                             "A.dat";
     WriteFile(Name(leaf), "5");
     std::vector<std::string> names;
     ASSERT_FALSE(m_fs.ListDirectory(m_dir.string().c_str(), names));

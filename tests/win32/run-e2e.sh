@@ -87,6 +87,30 @@ count_of() { awk -v e="$1" '$3 == e' "$trace" | wc -l; }
 # The details of the last EVENT line.
 last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
 
+# Ctrl+A until the start prompt opens: the main window takes the keyboard back from a box a
+# moment after the box has gone (a press before that goes nowhere, one during the prompt too).
+start_game() {
+    local boxes i j
+    boxes=$(count_of box-open)
+    for ((i = 0; i < 5; ++i)); do
+        xdotool key ctrl+a
+        for ((j = 0; j < 40; ++j)); do
+            [ "$(count_of box-open)" -gt "$boxes" ] && return 0
+            sleep 0.05
+        done
+    done
+    fail "Ctrl+A opened no start prompt"
+}
+
+# A click on the blank top of the dialog, which stands centred over the main window: without a
+# window manager Wine may give the keyboard back to the main window as the box before the
+# dialog goes, and the dialog's keys would then be lost. The click makes the dialog active,
+# which gives the focus back to its control that had it.
+focus_dialog() {
+    xdotool mousemove 230 181 click 1
+    sleep 0.2
+}
+
 start_program() { # folder: radozu.exe started there, its trace in the folder
     local dir=$1
     trace="$dir/trace.txt"
@@ -134,6 +158,41 @@ echo "idle: pose $pose (RMSE $error)"
 [ "$pose" -eq 1 ] || fail "the view shows pose $pose, not the resting pose"
 awk -v a="$error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($error)"
 
+# The status bar: pane 0 shows the prompt of the highlighted menu item (WM_MENUSELECT) and the
+# idle prompt once the menu has closed; pane 2 shows CAP while Caps Lock is on (GetKeyState).
+last_status() { # pane: the text the program last put there
+    awk -v p="$1" '$3 == "status" && $4 == p { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); t = $0 } END { print t }' "$trace"
+}
+wait_for_status() { # pane, text, seconds
+    local i
+    for ((i = 0; i < $3 * 20; ++i)); do
+        [ "$(last_status "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "pane $1 shows '$(last_status "$1")', not '$2'"
+}
+idle_prompt=$(last_status 0)
+[ -n "$idle_prompt" ] || fail "no idle prompt in the status bar"
+xdotool key alt+g
+wait_for_status 0 "ゲームを開始します" 5
+shot 01-menu-game
+xdotool key Down
+wait_for_status 0 "ウィンドウを閉じます" 5
+xdotool key Escape Escape
+wait_for_status 0 "$idle_prompt" 5
+xdotool key alt+h
+wait_for_status 0 "遊び方を表示します" 5
+xdotool key Escape Escape
+wait_for_status 0 "$idle_prompt" 5
+echo "menu prompts: shown while highlighted, '$idle_prompt' when closed"
+xdotool key Caps_Lock
+wait_for_status 2 "CAP" 5
+shot 01-caps-lock
+xdotool key Caps_Lock
+wait_for_status 2 "" 5
+echo "Caps Lock: CAP shown and blanked"
+sleep 0.3
+
 # F and J during a game: red up is pose 2, then white up alone is pose 5. On a busy machine the
 # game's first deadline (1.2 s) may come before the keys: then the checks are made again in a new
 # game. Each start abandons the game before it; this folder's table is not looked at.
@@ -167,8 +226,7 @@ posed=0
 for try in 1 2 3 4 5; do
     close_boxes
     boxes=$(count_of box-open)
-    xdotool key ctrl+a
-    wait_for box-open $((boxes + 1)) 10
+    start_game
     [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
     [ "$try" -eq 1 ] && shot 02-get-ready
     xdotool key Return
@@ -211,8 +269,7 @@ sleep 0.5
 score=0
 for attempt in $(seq 12); do
     boxes=$(count_of box-open)
-    xdotool key ctrl+a
-    wait_for box-open $((boxes + 1)) 10
+    start_game
     xdotool key Return
     wait_for box-close $((boxes + 1)) 10
     # Nobody moves the flags; the game ends at the first command that wants one raised.
@@ -233,6 +290,7 @@ for attempt in $(seq 12); do
         wait_for dialog-open $((dialogs + 1)) 10
         [ "$(last_details dialog-open)" = "142" ] || fail "not the name dialog"
         sleep 0.3
+        focus_dialog
         # The focus starts on OK; Tab, Tab reaches the name field.
         xdotool key Tab Tab
         xdotool type --delay 50 AB

@@ -39,7 +39,8 @@ TEST(StoredPng, LibpngReadsEveryPixelBack) {
             << image.message;
         ASSERT_EQ(rgb.size(), pixels.size() * 3);
         for (std::size_t i = 0; i < pixels.size(); ++i)
-            ASSERT_EQ((Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]}), pixels[i]) << "pixel " << i;
+            ASSERT_EQ((Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]}), pixels[i])
+                << "pixel " << i;
     }
 }
 
