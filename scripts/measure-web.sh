@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the browser build (a measuring script, not a test): page load to first paint, the
 # timer's period and lateness over 600 ticks, input to the end of its paint, the size of the
-# WebAssembly file raw and compressed, and which accelerators reach a page in Chromium.
+# WebAssembly file raw and compressed, and which accelerators and lock states reach a page in
+# Chromium.
 #   scripts/measure-web.sh [extra options of tests/web/measure_web.py, e.g. --ticks 300]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,6 +6,10 @@
 #include "platform/qt/bench/QtPeer.h"
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -94,6 +98,35 @@ void RunMemsetFloor(benchmark::State& state) {
     SetPixelCounters(state, w, h);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The output written with ordinary 32-byte stores, row by row, each store a new value: what any
+// drawing that computes its pixels in vector registers and stores them through the caches pays
+// at least. memset is cheaper than this: its string stores write whole lines without reading
+// them first.
+__attribute__((target("avx2"))) void RunPlainStoreFloor(benchmark::State& state) {
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
+    const __m256i step = _mm256_set1_epi32(1);
+    __m256i value = _mm256_setzero_si256();
+    for (auto _ : state) {
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = out.data() + std::size_t(y) * std::size_t(w);
+            int x = 0;
+            for (; x + 8 <= w; x += 8) {
+                value = _mm256_add_epi32(value, step);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), value);
+            }
+            for (; x < w; ++x)
+                row[x] = std::uint32_t(x);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetPixelCounters(state, w, h);
+}
+#endif
+
 } // namespace
 
 void RegisterPeerBenchmarks(std::function<PeerSource()> makeSource) {
@@ -110,6 +143,11 @@ void RegisterPeerBenchmarks(std::function<PeerSource()> makeSource) {
     })->Apply(ApplyClientSizes);
 #endif
     benchmark::RegisterBenchmark("MemsetFloor", RunMemsetFloor)->Apply(ApplyClientSizes);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2"))
+        benchmark::RegisterBenchmark("PlainStoreFloor", RunPlainStoreFloor)
+            ->Apply(ApplyClientSizes);
+#endif
 }
 
 // Qt hands large fills to a thread pool; on one processor that pool gets no more than the one

@@ -502,7 +502,7 @@ void WebBackend::SetStatusPaneText(WindowId, int pane, const CString& text) {
 
 bool WebBackend::IsLockOn(LockKey key) const {
     // The page knows Caps Lock and Num Lock from its key and mouse events; Scroll Lock only
-    // where the browser reports it; the Kana lock never.
+    // where the browser reports it (Chromium under X11 does not); the Kana lock never.
     switch (key) {
     case LockKey::Caps:
         return (m_lockBits & CapsBit) != 0;

@@ -6,8 +6,9 @@ prints what it measured and fails only when the page does not work):
   - the game timer's period and lateness over 600 ticks of a game played by a reading player;
   - input to the end of the paint it causes (F and J pressed and released during that game);
   - the size of radozu.wasm, raw and compressed as a web server would send it;
-  - which of the seven accelerators reach a page in Chromium (a real window under Xvfb, the
-    keys sent as X events by xdotool), when Xvfb and xdotool are installed.
+  - which of the seven accelerators reach a page in Chromium, and which lock states a page can
+    read (a real window under Xvfb, the keys sent as X events by xdotool), when Xvfb and
+    xdotool are installed.
 
     measure_web.py <site folder> [--ticks N] [--no-keys]
 """
@@ -118,15 +119,67 @@ def measure_size(site):
 PROBE = b"""<!DOCTYPE html><html><head><title>probe</title></head><body>
 <script>
 document.addEventListener('keydown', (e) => {
-  if (e.ctrlKey && /^Key[A-Z]$/.test(e.code)) { e.preventDefault(); fetch('/log?' + e.code); }
+  const locks = ['CapsLock', 'NumLock', 'ScrollLock', 'KanaMode']
+    .filter((k) => e.getModifierState(k)).join('+') || 'none';
+  if (e.ctrlKey && /^Key[A-Z]$/.test(e.code)) e.preventDefault();
+  fetch('/log?' + e.code + (e.ctrlKey ? ':ctrl' : '') + ':' + locks);
 });
 </script></body></html>"""
 
 
-def measure_keys():
-    """Each accelerator sent by xdotool to a real Chromium window, one browser per key."""
+class RealBrowser:
+    """Chromium in a window of its own under Xvfb on the probe page, keys sent by xdotool as X
+    events (so they pass through the browser as a player's keys do, unlike WebDriver's)."""
+
+    def __init__(self, env, url):
+        self.env = env
+        self.profile = tempfile.mkdtemp(prefix="radozu-keys-")
+        args = ["chromium", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", f"--user-data-dir={self.profile}", "--window-size=800,600",
+                "--window-position=0,0"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")
+        self.process = subprocess.Popen(args + [url], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.window = None
+        for _ in range(150):
+            if self.is_open():
+                break
+            time.sleep(0.1)
+        if self.window is not None:
+            time.sleep(0.5)
+            subprocess.run(["xdotool", "windowactivate", "--sync", self.window], env=env,
+                           capture_output=True)
+            subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env)
+            time.sleep(0.3)
+
+    def is_open(self):
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "probe"],
+                           env=self.env, capture_output=True, text=True)
+        self.window = r.stdout.split()[0] if r.stdout.strip() else None
+        return self.window is not None
+
+    def key(self, name, settle=0.3, clear=True):
+        # --clearmodifiers also switches Caps Lock off while it types, so the locks' probe
+        # types without it.
+        subprocess.run(["xdotool", "key"] + (["--clearmodifiers"] if clear else []) + [name],
+                       env=self.env)
+        time.sleep(settle)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def measure_real_keys():
+    """Which accelerators reach a page, and which lock states the page can read."""
     if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
-        print("accelerators: Xvfb or xdotool missing, not measured")
+        print("accelerators and locks: Xvfb or xdotool missing, not measured")
         return
     got = []
 
@@ -154,48 +207,32 @@ def measure_keys():
                             stderr=subprocess.DEVNULL)
     try:
         time.sleep(1)
+        # One browser per accelerator: one that closes the tab ends its browser.
         for key in "AHQSVWX":
-            profile = tempfile.mkdtemp(prefix="radozu-keys-")
-            args = ["chromium", "--disable-gpu", "--disable-quic", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update",
-                    "--disable-sync", f"--user-data-dir={profile}", "--window-size=800,600",
-                    "--window-position=0,0"]
-            if os.geteuid() == 0:
-                args.append("--no-sandbox")
-            browser = subprocess.Popen(args + [url], env=env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
+            browser = RealBrowser(env, url)
             try:
-                window = None
-                for _ in range(150):
-                    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "probe"],
-                                       env=env, capture_output=True, text=True)
-                    if r.stdout.strip():
-                        window = r.stdout.split()[0]
-                        break
-                    time.sleep(0.1)
-                if window is None:
+                if browser.window is None:
                     print(f"Ctrl+{key}: the browser window did not appear")
                     continue
-                time.sleep(0.5)
-                subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env,
-                               capture_output=True)
-                subprocess.run(["xdotool", "mousemove", "400", "300", "click", "1"], env=env)
-                time.sleep(0.3)
                 before = len(got)
-                subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+" + key.lower()], env=env)
-                time.sleep(1.0)
-                reached = f"Key{key}" in got[before:]
-                open_ = bool(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "probe"],
-                                            env=env, capture_output=True, text=True).stdout.strip())
+                browser.key("ctrl+" + key.lower(), settle=1.0)
+                reached = any(g.startswith(f"Key{key}:ctrl") for g in got[before:])
                 print(f"Ctrl+{key}: {'reaches the page' if reached else 'kept by the browser'}"
-                      f"{'' if open_ else ' (it closed the tab)'}")
+                      f"{'' if browser.is_open() else ' (it closed the tab)'}")
             finally:
-                browser.terminate()
-                try:
-                    browser.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    browser.kill()
-                shutil.rmtree(profile, ignore_errors=True)
+                browser.close()
+        # Each lock switched on, a letter typed, switched off again.
+        browser = RealBrowser(env, url)
+        try:
+            for lock in ("Caps_Lock", "Num_Lock", "Scroll_Lock"):
+                browser.key(lock, clear=False)
+                before = len(got)
+                browser.key("f", clear=False)
+                seen = [g.split(":")[-1] for g in got[before:] if g.startswith("KeyF")]
+                browser.key(lock, clear=False)
+                print(f"{lock} on: the page reads the locks as {seen[0] if seen else '(no event)'}")
+        finally:
+            browser.close()
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -223,7 +260,7 @@ def main():
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     if "--no-keys" not in args:
-        measure_keys()
+        measure_real_keys()
     return 0
 
 
