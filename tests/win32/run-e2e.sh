@@ -5,13 +5,17 @@
 #
 # Run 1, in a fresh folder holding only the sprite sheet: an empty KELDOVAR.dat appears, the
 # frame stands at (100, 50) with an outer size of 260 x 400 and its view shows the resting pose;
-# Ctrl+A and Return start a game, F and J raise the red and the white flag (the pose follows).
+# the status bar shows the menu's prompts while items are highlighted and CAP with Caps Lock;
+# Ctrl+A and Return start a game, F and J raise the red and the white flag (the pose follows);
+# the rules box opened during a game does not pause it, and the verdict opens over it.
 # Run 2, in another fresh folder: games are started until one makes the table, the verdict box
-# and the name dialog come, "AB" is entered, the file then holds exactly the table's bytes, and
-# Ctrl+X ends the program with 0. Run 3, without the sprite sheet: the failure box is the only
-# thing shown and the program ends with a failure code. Run 4: while another program holds
-# KELDOVAR.dat without sharing, the game cannot read its table and does not start either. The program's timestamp log (RADOZU_TRACE)
-# says when boxes and dialogs open; the screenshots are kept in the output directory.
+# and the name dialog come, a name one byte longer than the field takes is typed (the last
+# character is refused), the file then holds exactly the table's bytes, and Ctrl+X ends the
+# program with 0. Run 3, without the sprite sheet: the failure box is the only thing shown and
+# the program ends with a failure code. Run 4: while another program holds KELDOVAR.dat without
+# sharing, the game cannot read its table and does not start either. The program's timestamp log
+# (RADOZU_TRACE) says when boxes, dialogs, paints and the status bar's texts change; the
+# screenshots are kept in the output directory.
 #
 # It uses the X server in DISPLAY and the Wine prefix in WINEPREFIX when scripts/test-windows.sh
 # has set them up (the Wine server's desktop must know the display); otherwise it starts both.
@@ -255,6 +259,44 @@ read -r pose error <<<"$(view_pose 04-white-up)"
 echo "J held: pose $pose (RMSE $error)"
 [ "$pose" -eq 5 ] || fail "with J held the view shows pose $pose, not white up"
 
+# The rules box (Ctrl+H) opened during a game does not pause it: the timer goes on inside the
+# box's own loop, the view gets no keys, so the first command that wants a flag up fails and the
+# verdict opens over the rules box.
+ruled=0
+for try in 1 2 3; do
+    close_boxes
+    start_game
+    xdotool key Return
+    wait_for box-close "$(count_of box-open)" 10
+    sleep 0.3
+    ticks_before=$(count_of tick)
+    boxes=$(count_of box-open)
+    xdotool key ctrl+h
+    for ((i = 0; i < 40; ++i)); do
+        [ "$(count_of box-open)" -gt "$boxes" ] && break
+        [ "$i" -eq 12 ] && xdotool key ctrl+h
+        sleep 0.05
+    done
+    case "$(last_details box-open)" in
+    "　　　指示に従って"*) ruled=1; break ;;
+    esac
+    echo "rules check $try: the game ended before Ctrl+H reached it; again"
+done
+[ "$ruled" -eq 1 ] || fail "Ctrl+H did not open the rules during a game"
+shot 05-rules
+wait_for box-open $((boxes + 2)) 60
+closes=$(count_of box-close)
+verdict=$(last_details box-open)
+case "$verdict" in
+"Score："*) ;;
+*) fail "over the rules box came '$verdict', not the verdict" ;;
+esac
+ticks_during=$(awk -v b="$boxes" '$3 == "box-open" { n++ } $3 == "tick" && n == b + 1 { t++ } END { print t + 0 }' "$trace")
+echo "rules box during a game: $ticks_during ticks while it was open, then the verdict over it"
+[ "$ticks_during" -gt 0 ] || fail "no tick while the rules box was open"
+[ "$(count_of tick)" -gt "$ticks_before" ] || fail "the game stood still"
+shot 06-verdict-over-rules
+
 # The pose checks are over; this instance ends here, whatever its game is doing.
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
@@ -266,6 +308,8 @@ cp "$sheet" "$run2/KELDOVAR.DIB"
 start_program "$run2"
 wait_for first-paint 1 60
 sleep 0.5
+# The name the player types: the forty bytes the field takes.
+long_name=$(printf 'A%.0s' $(seq 40))
 score=0
 for attempt in $(seq 12); do
     boxes=$(count_of box-open)
@@ -275,7 +319,7 @@ for attempt in $(seq 12); do
     # Nobody moves the flags; the game ends at the first command that wants one raised.
     wait_for box-open $((boxes + 2)) 120
     verdict=$(last_details box-open)
-    shot "05-verdict-$attempt"
+    shot "07-verdict-$attempt"
     case "$verdict" in
     "Score："*) ;;
     *) fail "the verdict reads '$verdict'" ;;
@@ -293,9 +337,10 @@ for attempt in $(seq 12); do
         focus_dialog
         # The focus starts on OK; Tab, Tab reaches the name field.
         xdotool key Tab Tab
-        xdotool type --delay 50 AB
+        # One character more than the field takes: the last one is refused.
+        xdotool type --delay 30 "${long_name}A"
         sleep 0.3
-        shot 06-name
+        shot 08-name
         xdotool key Return
         wait_for dialog-close $((dialogs + 1)) 10
         [ "$(last_details dialog-close)" = "1" ] || fail "the name dialog did not end with OK"
@@ -306,7 +351,7 @@ for attempt in $(seq 12); do
 done
 [ "$score" -gt 0 ] || fail "no game made the table in 12 attempts"
 sleep 0.5
-shot 07-after-game
+shot 09-after-game
 
 # The table: marker, then each entry's score right-aligned in ten characters and its name with
 # a zero byte; the other entries are what the first game may have left (an anonymous row) or
@@ -315,7 +360,7 @@ if [ "$(stat -c %s "$run2/KELDOVAR.dat")" -eq 0 ]; then
     fail "KELDOVAR.dat is still empty"
 fi
 {
-    printf 'q%10dAB\0' "$score"
+    printf 'q%10d%s\0' "$score" "$long_name"
     for _ in 1 2 3 4; do printf '%10d\0' 0; done
 } >"$out/expected.dat"
 cmp "$out/expected.dat" "$run2/KELDOVAR.dat" || fail "KELDOVAR.dat does not hold the expected bytes"
@@ -344,7 +389,7 @@ failed_start() { # folder, screenshot name
 }
 run3="$out/run3"
 mkdir -p "$run3"
-failed_start "$run3" 08-no-sprite-sheet
+failed_start "$run3" 10-no-sprite-sheet
 
 # ---------------------------------------------------------------- run 4: the table is held
 run4="$out/run4"
@@ -360,7 +405,7 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 grep -q held "$run4/hold.txt" || fail "the holder could not open KELDOVAR.dat"
-failed_start "$run4" 09-table-held
+failed_start "$run4" 11-table-held
 exec 8>&-
 cmp "$run2/KELDOVAR.dat" "$run4/KELDOVAR.dat" || fail "the held table was changed"
 
