@@ -87,7 +87,8 @@ radozu_wine_running() {
   for cwd in /proc/[0-9]*/cwd; do
     if [[ "$(readlink "$cwd" 2>/dev/null)" == */"$name" ]]; then
       pid=${cwd#/proc/}
-      echo "${pid%/cwd}" >"$WINEPREFIX.server"
+      # Written whole and then renamed: another test may be reading it at this moment.
+      echo "${pid%/cwd}" >"$WINEPREFIX.server.$$" && mv -f "$WINEPREFIX.server.$$" "$WINEPREFIX.server"
       return 0
     fi
   done
@@ -100,8 +101,9 @@ radozu_wine_warm() {
   (
     flock 9
     radozu_wine_running && exit 0
-    "$RADOZU_WINESERVER" -p </dev/null >/dev/null 2>&1
-    "$RADOZU_WINE" cmd /c exit </dev/null >/dev/null 2>&1
+    # Either may find a server that is starting or running already; that is what is wanted.
+    "$RADOZU_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+    "$RADOZU_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
   ) 9>"$WINEPREFIX.lock"
 }
 
