@@ -25,7 +25,7 @@ constexpr int FirstPassRounding = 64 + 64 * 128; // rounds to 8.7 and adds the s
 constexpr int MaxSweepRows = 16;
 // Plans and converted rows kept for repeated calls: a paint's few distinct stretches.
 constexpr std::size_t MaxPlans = 16;
-constexpr std::size_t MaxConverted = 6;
+constexpr std::size_t MaxConverted = 8;
 constexpr std::size_t MaxConvertedPixels = std::size_t(1) << 18;
 constexpr int GroupOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7}; // pixel -> slot, and slot -> pixel
 
@@ -418,6 +418,62 @@ void DibStretcher::DrawNearest(const Plan& plan, Surface& target, const BYTE* bi
     }
 }
 
+DibStretcher::ConvertedRows* DibStretcher::KeepConverted(const BYTE* bits, std::size_t stride,
+                                                         int height, int column, int width,
+                                                         int rowFirst, int rowCount) {
+    // Kept rows that hold these rows and columns in the same colours, if any.
+    for (std::size_t i = 0; i < m_converted.size(); ++i) {
+        const ConvertedRows& c = m_converted[i];
+        if (c.bits == bits && c.stride == stride && c.column <= column &&
+            column + width <= c.column + c.width && c.row <= rowFirst &&
+            rowFirst + rowCount <= c.row + c.height && c.lut == m_lut) {
+            std::rotate(m_converted.begin(), m_converted.begin() + std::ptrdiff_t(i),
+                        m_converted.begin() + std::ptrdiff_t(i) + 1);
+            return &m_converted.front();
+        }
+    }
+    if (std::size_t(width) * std::size_t(rowCount) > MaxConvertedPixels)
+        return nullptr;
+    if (m_converted.size() < MaxConverted)
+        m_converted.emplace_back();
+    std::rotate(m_converted.begin(), m_converted.end() - 1, m_converted.end());
+    ConvertedRows* kept = &m_converted.front();
+    kept->bits = bits;
+    kept->stride = stride;
+    kept->column = column;
+    kept->width = width;
+    kept->row = rowFirst;
+    kept->height = rowCount;
+    kept->lut = m_lut;
+    kept->source.resize(std::size_t(width) * std::size_t(rowCount));
+    kept->pixels.resize(std::size_t(width) * std::size_t(rowCount));
+    for (int j = 0; j < rowCount; ++j) {
+        const BYTE* src =
+            bits + std::size_t(height - 1 - (rowFirst + j)) * stride + std::size_t(column);
+        BYTE* copy = &kept->source[std::size_t(j) * std::size_t(width)];
+        std::uint32_t* pixels = &kept->pixels[std::size_t(j) * std::size_t(width)];
+        std::memcpy(copy, src, std::size_t(width));
+        for (int k = 0; k < width; ++k)
+            pixels[k] = m_lut[src[k]];
+    }
+    return kept;
+}
+
+const std::uint32_t* DibStretcher::GetConverted(ConvertedRows& kept, const BYTE* src, int row,
+                                                int column, int width) {
+    // A kept row stands only while the bytes it came from are still the same.
+    const std::size_t at =
+        std::size_t(row - kept.row) * std::size_t(kept.width) + std::size_t(column - kept.column);
+    BYTE* copy = &kept.source[at];
+    std::uint32_t* pixels = &kept.pixels[at];
+    if (std::memcmp(copy, src, std::size_t(width)) != 0) {
+        std::memcpy(copy, src, std::size_t(width));
+        for (int k = 0; k < width; ++k)
+            pixels[k] = m_lut[src[k]];
+    }
+    return pixels;
+}
+
 void DibStretcher::CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits,
                                 std::size_t stride, int height) {
     const Axis& x = plan.x;
@@ -426,47 +482,7 @@ void DibStretcher::CopyOneToOne(const Plan& plan, Surface& target, const BYTE* b
     const int width = x.count;
     const int rowFirst = y.tapFirst.front();
     const int rowCount = y.tapFirst.back() - rowFirst + 1;
-    auto sourceRow = [&](int row) {
-        return bits + std::size_t(height - 1 - row) * stride + std::size_t(column);
-    };
-
-    // The kept rows that hold this copy's rows and columns in the same colours, if any.
-    ConvertedRows* kept = nullptr;
-    for (std::size_t i = 0; i < m_converted.size(); ++i) {
-        const ConvertedRows& c = m_converted[i];
-        if (c.bits == bits && c.stride == stride && c.column <= column &&
-            column + width <= c.column + c.width && c.row <= rowFirst &&
-            rowFirst + rowCount <= c.row + c.height && c.lut == m_lut) {
-            std::rotate(m_converted.begin(), m_converted.begin() + std::ptrdiff_t(i),
-                        m_converted.begin() + std::ptrdiff_t(i) + 1);
-            kept = &m_converted.front();
-            break;
-        }
-    }
-    if (kept == nullptr && std::size_t(width) * std::size_t(rowCount) <= MaxConvertedPixels) {
-        if (m_converted.size() < MaxConverted)
-            m_converted.emplace_back();
-        std::rotate(m_converted.begin(), m_converted.end() - 1, m_converted.end());
-        kept = &m_converted.front();
-        kept->bits = bits;
-        kept->stride = stride;
-        kept->column = column;
-        kept->width = width;
-        kept->row = rowFirst;
-        kept->height = rowCount;
-        kept->lut = m_lut;
-        kept->source.resize(std::size_t(width) * std::size_t(rowCount));
-        kept->pixels.resize(std::size_t(width) * std::size_t(rowCount));
-        for (int j = 0; j < rowCount; ++j) {
-            const BYTE* src = sourceRow(rowFirst + j);
-            BYTE* copy = &kept->source[std::size_t(j) * std::size_t(width)];
-            std::uint32_t* pixels = &kept->pixels[std::size_t(j) * std::size_t(width)];
-            std::memcpy(copy, src, std::size_t(width));
-            for (int k = 0; k < width; ++k)
-                pixels[k] = m_lut[src[k]];
-        }
-    }
-
+    ConvertedRows* kept = KeepConverted(bits, stride, height, column, width, rowFirst, rowCount);
     int previous = -1;
     for (int ky = 0; ky < y.count; ++ky) {
         std::uint32_t* out = target.Row(y.first + ky) + x.first;
@@ -476,23 +492,14 @@ void DibStretcher::CopyOneToOne(const Plan& plan, Surface& target, const BYTE* b
             continue;
         }
         previous = row;
-        const BYTE* src = sourceRow(row);
+        const BYTE* src = bits + std::size_t(height - 1 - row) * stride + std::size_t(column);
         if (kept == nullptr) {
             for (int k = 0; k < width; ++k)
                 out[k] = m_lut[src[k]];
             continue;
         }
-        // The kept row stands only while the bytes it came from are still the same.
-        const std::size_t at = std::size_t(row - kept->row) * std::size_t(kept->width) +
-                               std::size_t(column - kept->column);
-        BYTE* copy = &kept->source[at];
-        std::uint32_t* pixels = &kept->pixels[at];
-        if (std::memcmp(copy, src, std::size_t(width)) != 0) {
-            std::memcpy(copy, src, std::size_t(width));
-            for (int k = 0; k < width; ++k)
-                pixels[k] = m_lut[src[k]];
-        }
-        std::memcpy(out, pixels, std::size_t(width) * sizeof *out);
+        std::memcpy(out, GetConverted(*kept, src, row, column, width),
+                    std::size_t(width) * sizeof *out);
     }
 }
 
@@ -538,14 +545,19 @@ void DibStretcher::PrepareColumns(Plan& p) {
     }
 }
 
-void DibStretcher::FilterRow(const Plan& p, const BYTE* sourceRow, std::int16_t* out) {
-    // The source pixels this row's taps use, in colours, with the last one repeated so that a
-    // two-tap column at the right edge can read its (zero-weighted) right neighbour.
+void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std::int16_t* out) {
+    // The source pixels this row's taps use, in colours (from the kept converted rows when
+    // there are some), with the last one repeated so that a two-tap column at the right edge can
+    // read its (zero-weighted) right neighbour.
     const BYTE* src = sourceRow + p.nRgbFirst;
     std::uint32_t* rgb = m_rgbRow.data();
     const int rgbCount = p.nRgbCount;
-    for (int j = 0; j < rgbCount; ++j)
-        rgb[j] = m_lut[src[j]];
+    if (m_pKept != nullptr)
+        std::memcpy(rgb, GetConverted(*m_pKept, src, row, p.nRgbFirst, rgbCount),
+                    std::size_t(rgbCount) * sizeof *rgb);
+    else
+        for (int j = 0; j < rgbCount; ++j)
+            rgb[j] = m_lut[src[j]];
     std::fill(rgb + rgbCount, rgb + rgbCount + 8, rgb[rgbCount - 1]);
 
     if (p.bTwoTapColumns) {
@@ -601,7 +613,7 @@ const std::int16_t* DibStretcher::GetFilteredRow(const Plan& p, int row, const B
     const std::size_t slot = std::size_t(row) % ring;
     std::int16_t* data = m_rows.data() + slot * std::size_t(p.nPaddedCount) * 4;
     if (m_rowTags[slot] != row) {
-        FilterRow(p, bits + std::size_t(height - 1 - row) * stride, data);
+        FilterRow(p, row, bits + std::size_t(height - 1 - row) * stride, data);
         m_rowTags[slot] = row;
     }
     return data;
@@ -634,6 +646,10 @@ void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, 
 #endif
     if (stream)
         m_lines.resize(std::size_t(padded) * MaxSweepRows);
+    // The source rows in colours, kept for the next paint of the same rows.
+    const int rowFirst = y.tapFirst.front();
+    m_pKept = KeepConverted(bits, stride, height, p.nRgbFirst, p.nRgbCount, rowFirst,
+                            y.tapFirst.back() + y.tapCount.back() - rowFirst);
     const int fullGroups = count / 8;
     const int tail = count % 8;
     auto destination = [&](int ky) { return target.Row(y.first + ky) + p.x.first; };
@@ -715,4 +731,5 @@ void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, 
     if (stream)
         _mm_sfence();
 #endif
+    m_pKept = nullptr;
 }

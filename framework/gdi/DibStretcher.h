@@ -18,8 +18,9 @@
 //
 // What depends only on the rectangles (the per-axis taps and weights, the column tables) is
 // kept for the last few distinct calls, so a paint that repeats its stretches rebuilds none.
-// A copy at the bitmap's own size keeps its colour-converted rows too, with the bytes they came
-// from: a later copy of the same rows, checked byte for byte, is a plain copy of 32-bit pixels.
+// The colour-converted source rows are kept too, with the bytes they came from: a later stretch
+// of the same rows, checked byte for byte, copies them instead of looking every pixel up, and a
+// copy at the bitmap's own size is then a plain copy of 32-bit pixels.
 
 #include "framework/Types.h"
 #include "framework/gdi/Dib.h"
@@ -130,19 +131,28 @@ private:
                         Filter filter);
     void DrawNearest(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
                      int height);
+    // The kept converted rows holding these columns and rows, made if need be (null when there
+    // would be too many pixels to keep).
+    ConvertedRows* KeepConverted(const BYTE* bits, std::size_t stride, int height, int column,
+                                 int width, int rowFirst, int rowCount);
+    // One source row's pixels from kept rows, brought up to date with the bitmap's bytes
+    // (src: the row's byte at `column`) first.
+    const std::uint32_t* GetConverted(ConvertedRows& kept, const BYTE* src, int row, int column,
+                                      int width);
     // Copies source rows at their own width, through the converted rows when they still match.
     void CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
                       int height);
     void DrawSmooth(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
                     int height);
     // Filters one source row across into a row of the intermediate format.
-    void FilterRow(const Plan& plan, const BYTE* sourceRow, std::int16_t* out);
+    void FilterRow(const Plan& plan, int row, const BYTE* sourceRow, std::int16_t* out);
     const std::int16_t* GetFilteredRow(const Plan& plan, int row, const BYTE* bits,
                                        std::size_t stride, int height);
 
     std::array<std::uint32_t, 256> m_lut{};
     std::vector<Plan> m_plans;                  // most recently used first
     std::vector<ConvertedRows> m_converted;     // most recently used first
+    ConvertedRows* m_pKept = nullptr;           // the smooth stretch's source rows, if kept
     std::vector<std::uint32_t> m_rgbRow;        // one source row in colours, plus spare pixels
     std::vector<std::int16_t> m_pairs;          // per source pixel: channels of it and its right
     std::vector<std::int16_t> m_rows;           // ring of filtered rows

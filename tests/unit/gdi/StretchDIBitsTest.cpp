@@ -317,8 +317,8 @@ TEST(StretchDIBits, RepeatedStretchesGiveTheSameResult) {
 }
 
 TEST(StretchDIBits, ACopyAtTheBitmapsOwnSizeShowsTheBitmapAsItIsNow) {
-    // Copies one for one keep their converted rows; a changed pixel or colour table, or a
-    // copy of part of the rows, must still show the bitmap as it is at the time of the call.
+    // Stretches keep their converted rows; a changed pixel or colour table, or a copy of part
+    // of the rows, must still show the bitmap as it is at the time of the call.
     TestDib dib(PseudoRandomImage(12, 10, 4));
     auto copy = [&dib](const Blit& b) {
         Surface s(12, 10, Sentinel);
@@ -347,6 +347,11 @@ TEST(StretchDIBits, ACopyAtTheBitmapsOwnSizeShowsTheBitmapAsItIsNow) {
     expectBitmap(copy(corner), corner, "part of the rows");
     dib.SetIndex(4, 3, 9);
     expectBitmap(copy(corner), corner, "part of the rows after a pixel changed");
+    // A smooth stretch keeps the rows it looks up too.
+    const Blit enlarged = {0, 0, 12, 10, 2, 3, 5, 4};
+    expectBitmap(copy(enlarged), enlarged, "an enlargement");
+    dib.SetIndex(3, 4, 200);
+    expectBitmap(copy(enlarged), enlarged, "an enlargement after a pixel changed");
     dib.SetColor(77, 250, 0, 3);
     expectBitmap(copy(whole), whole, "after a colour changed");
     EXPECT_EQ(copy(whole).GetPixel(5, 3), RGB(250, 0, 3));
