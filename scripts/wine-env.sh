@@ -61,11 +61,13 @@ radozu_wine_prefix() {
     # Several test programs may start at once; one makes the prefix, the others wait.
     flock 9
     [ -f "$stamp" ] && exit 0
-    "$RADOZU_WINE" wineboot -i </dev/null >/dev/null 2>&1
+    # 9>&-: the lock's descriptor stays here; Wine's server and services, which outlive the
+    # command, would otherwise hold the lock for as long as they run.
+    "$RADOZU_WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
     local reg="$WINEPREFIX/radozu.reg"
     radozu_wine_registry | iconv -f UTF-8 -t UTF-16 >"$reg"
-    "$RADOZU_WINE" regedit /S "$(winepath_of "$reg")" </dev/null >/dev/null 2>&1
-    "$RADOZU_WINESERVER" -w
+    "$RADOZU_WINE" regedit /S "$(winepath_of "$reg")" </dev/null >/dev/null 2>&1 9>&-
+    "$RADOZU_WINESERVER" -w 9>&-
     touch "$stamp"
   ) 9>"$WINEPREFIX.lock"
 }
@@ -102,8 +104,8 @@ radozu_wine_warm() {
     flock 9
     radozu_wine_running && exit 0
     # Either may find a server that is starting or running already; that is what is wanted.
-    "$RADOZU_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
-    "$RADOZU_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    "$RADOZU_WINESERVER" -p </dev/null >/dev/null 2>&1 9>&- || true
+    "$RADOZU_WINE" cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   ) 9>"$WINEPREFIX.lock"
 }
 
