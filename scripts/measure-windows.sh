@@ -78,7 +78,10 @@ while :; do
     [ "$in_game_ticks" -ge "$ticks_wanted" ] && break
     boxes=$(count_of box-open)
     # Ctrl+A again while the main window has not yet taken the keyboard back from a box.
-    for _ in 1 2 3 4 5; do
+    for try in 1 2 3 4 5; do
+        # Without a window manager Wine sometimes leaves the keyboard nowhere when a box
+        # closes; a click on the main window's title bar gives it back.
+        [ "$try" -ge 3 ] && xdotool mousemove 180 58 click 1 && sleep 0.2
         xdotool key ctrl+a
         wait_for box-open $((boxes + 1)) 2 && break
     done
@@ -103,7 +106,16 @@ while :; do
     # The main window takes the keyboard back a moment after a box closes.
     sleep 0.5
 done
-xdotool key ctrl+x
+# Ctrl+X ends the program (again after a click on the title bar if the keyboard went nowhere).
+for try in 1 2 3; do
+    xdotool key ctrl+x
+    for _ in $(seq 60); do
+        kill -0 "$app" 2>/dev/null || break 2
+        sleep 0.05
+    done
+    xdotool mousemove 180 58 click 1
+    sleep 0.2
+done
 wait "$app" || true
 
 percentiles() { # prints "p50 p99 max" of the numbers on stdin

@@ -97,6 +97,9 @@ start_game() {
     local boxes i j
     boxes=$(count_of box-open)
     for ((i = 0; i < 5; ++i)); do
+        # Without a window manager Wine sometimes leaves the keyboard nowhere when a box closes;
+        # a click on the main window's title bar gives it back.
+        [ "$i" -ge 2 ] && xdotool mousemove 180 58 click 1 && sleep 0.2
         xdotool key ctrl+a
         for ((j = 0; j < 40; ++j)); do
             [ "$(count_of box-open)" -gt "$boxes" ] && return 0
@@ -365,7 +368,16 @@ fi
 } >"$out/expected.dat"
 cmp "$out/expected.dat" "$run2/KELDOVAR.dat" || fail "KELDOVAR.dat does not hold the expected bytes"
 
-xdotool key ctrl+x
+# Ctrl+X ends the program (again after a click on the title bar if the keyboard went nowhere).
+for try in 1 2 3; do
+    xdotool key ctrl+x
+    for _ in $(seq 60); do
+        kill -0 "$app" 2>/dev/null || break 2
+        sleep 0.05
+    done
+    xdotool mousemove 180 58 click 1
+    sleep 0.2
+done
 code=0
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with code $code after Ctrl+X"
