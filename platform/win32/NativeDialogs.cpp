@@ -81,28 +81,28 @@ DWORD ControlStyleOf(const DialogItem& item) {
     return style;
 }
 
-std::vector<DWORD> BuildTemplate(const DialogSpec& spec) {
+std::vector<DWORD> BuildTemplate(const DialogLayout& layout) {
     TemplateWriter out;
-    DWORD style = spec.style;
-    if (!spec.fontName.empty())
+    DWORD style = layout.style;
+    if (!layout.fontName.empty())
         style |= DS_SETFONT;
     else
         style &= ~DWORD(DS_SETFONT);
     out.Dword(style);
     out.Dword(0); // extended style
-    out.Word(WORD(spec.items.size()));
+    out.Word(WORD(layout.items.size()));
     out.Short(0); // x and y: the dialog is centred over its owner when it opens
     out.Short(0);
-    out.Short(spec.cx);
-    out.Short(spec.cy);
+    out.Short(layout.cx);
+    out.Short(layout.cy);
     out.Word(0); // no menu
     out.Word(0); // the dialog class
-    out.Text(spec.caption);
+    out.Text(layout.caption);
     if ((style & DS_SETFONT) != 0) {
-        out.Word(spec.pointSize != 0 ? spec.pointSize : 9);
-        out.Text(spec.fontName);
+        out.Word(layout.pointSize != 0 ? layout.pointSize : 9);
+        out.Text(layout.fontName);
     }
-    for (const DialogItem& item : spec.items) {
+    for (const DialogItem& item : layout.items) {
         out.AlignToDword();
         out.Dword(ControlStyleOf(item));
         out.Dword(0);
@@ -120,7 +120,7 @@ std::vector<DWORD> BuildTemplate(const DialogSpec& spec) {
 }
 
 struct RunningDialog {
-    const DialogSpec* spec;
+    const DialogLayout* layout;
     DialogEvents* events;
     HWND owner;
 };
@@ -200,7 +200,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         // The controls stand in template order; an icon without an id of its own (-1, which
         // several statics share) is found by its place.
         HWND control = GetWindow(hwnd, GW_CHILD);
-        for (const DialogItem& item : running->spec->items) {
+        for (const DialogItem& item : running->layout->items) {
             if (control == nullptr)
                 break;
             if (item.kind == ControlKind::Icon && item.icon != nullptr)
@@ -242,9 +242,9 @@ int ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstr
     return MessageBoxW(static_cast<HWND>(owner), text.c_str(), caption.c_str(), type);
 }
 
-int RunDialogBox(const DialogSpec& spec, NativeWindow owner, DialogEvents& events) {
-    std::vector<DWORD> tmpl = BuildTemplate(spec);
-    RunningDialog running{&spec, &events, static_cast<HWND>(owner)};
+int RunDialogBox(const DialogLayout& layout, NativeWindow owner, DialogEvents& events) {
+    std::vector<DWORD> tmpl = BuildTemplate(layout);
+    RunningDialog running{&layout, &events, static_cast<HWND>(owner)};
     INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
         static_cast<HWND>(owner), DialogProc, reinterpret_cast<LPARAM>(&running));

@@ -354,15 +354,15 @@ bool Initialise(WindowEvents& events) {
     return RegisterClassExW(&frame) != 0 && RegisterClassExW(&view) != 0 && g_postedMessage != 0;
 }
 
-NativeWindow CreateFrame(std::uint32_t id, const FrameSpec& spec) {
-    HMENU menu = spec.menuBar.empty() ? nullptr : BuildMenu(spec.menuBar, true);
-    int x = spec.width > 0 ? spec.x : CW_USEDEFAULT;
-    int y = spec.width > 0 ? spec.y : CW_USEDEFAULT;
-    int cx = spec.width > 0 ? spec.width : CW_USEDEFAULT;
-    int cy = spec.width > 0 ? spec.height : CW_USEDEFAULT;
+NativeWindow CreateFrame(std::uint32_t id, const FrameLayout& layout) {
+    HMENU menu = layout.menuBar.empty() ? nullptr : BuildMenu(layout.menuBar, true);
+    int x = layout.width > 0 ? layout.x : CW_USEDEFAULT;
+    int y = layout.width > 0 ? layout.y : CW_USEDEFAULT;
+    int cx = layout.width > 0 ? layout.width : CW_USEDEFAULT;
+    int cy = layout.width > 0 ? layout.height : CW_USEDEFAULT;
     // The system adds the caption and WS_CLIPSIBLINGS to an overlapped window by itself.
-    HWND hwnd = CreateWindowExW(spec.exStyle, FrameClass, spec.caption.c_str(),
-                                spec.style & ~DWORD(WS_VISIBLE), x, y, cx, cy, nullptr, menu,
+    HWND hwnd = CreateWindowExW(layout.exStyle, FrameClass, layout.caption.c_str(),
+                                layout.style & ~DWORD(WS_VISIBLE), x, y, cx, cy, nullptr, menu,
                                 g_instance, nullptr);
     if (hwnd == nullptr) {
         if (menu != nullptr)
@@ -370,10 +370,10 @@ NativeWindow CreateFrame(std::uint32_t id, const FrameSpec& spec) {
         return nullptr;
     }
     Attach(hwnd, id, Kind::Frame);
-    if (spec.bigIcon != nullptr)
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(spec.bigIcon));
-    if (spec.smallIcon != nullptr)
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(spec.smallIcon));
+    if (layout.bigIcon != nullptr)
+        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(layout.bigIcon));
+    if (layout.smallIcon != nullptr)
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(layout.smallIcon));
     SetTimer(hwnd, IdleTimerId, IdleTimerMs, nullptr);
     return hwnd;
 }

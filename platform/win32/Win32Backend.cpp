@@ -279,24 +279,24 @@ WindowId Win32Backend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
     Win32Native::NativeWindow native = nullptr;
     switch (desc.kind) {
     case WindowKind::Frame: {
-        Win32Native::FrameSpec spec;
-        spec.caption = WidenText(desc.caption);
-        spec.style = desc.style;
-        spec.exStyle = desc.exStyle;
+        Win32Native::FrameLayout layout;
+        layout.caption = WidenText(desc.caption);
+        layout.style = desc.style;
+        layout.exStyle = desc.exStyle;
         if (!desc.rect.IsRectEmpty()) {
-            spec.x = desc.rect.left;
-            spec.y = desc.rect.top;
-            spec.width = desc.rect.Width();
-            spec.height = desc.rect.Height();
+            layout.x = desc.rect.left;
+            layout.y = desc.rect.top;
+            layout.width = desc.rect.Width();
+            layout.height = desc.rect.Height();
         }
         if (desc.menu != nullptr)
-            spec.menuBar = MenuNodesOf(desc.menu->items);
+            layout.menuBar = MenuNodesOf(desc.menu->items);
         if (desc.iconId != 0 && ResourcesOf(wnd) != nullptr) {
             const Icons& icons = IconsOf(desc.iconId);
-            spec.bigIcon = icons.big;
-            spec.smallIcon = icons.small;
+            layout.bigIcon = icons.big;
+            layout.smallIcon = icons.small;
         }
-        native = Win32Native::CreateFrame(id, spec);
+        native = Win32Native::CreateFrame(id, layout);
         break;
     }
     case WindowKind::View:
@@ -449,15 +449,15 @@ int Win32Backend::RunMessageBox(WindowId owner, const CString& text, const CStri
 }
 
 int Win32Backend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId owner) {
-    Win32Native::DialogSpec spec;
-    spec.style = tmpl.style;
-    spec.cx = tmpl.cx;
-    spec.cy = tmpl.cy;
+    Win32Native::DialogLayout layout;
+    layout.style = tmpl.style;
+    layout.cx = tmpl.cx;
+    layout.cy = tmpl.cy;
     if (tmpl.caption != nullptr)
-        spec.caption = WidenText(std::string_view(tmpl.caption));
+        layout.caption = WidenText(std::string_view(tmpl.caption));
     if (tmpl.fontName != nullptr)
-        spec.fontName = WidenText(std::string_view(tmpl.fontName));
-    spec.pointSize = tmpl.pointSize;
+        layout.fontName = WidenText(std::string_view(tmpl.fontName));
+    layout.pointSize = tmpl.pointSize;
     for (const DialogItemTemplate& item : tmpl.items) {
         Win32Native::DialogItem native;
         native.id = item.id;
@@ -471,12 +471,12 @@ int Win32Backend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowI
         native.style = item.style;
         if (item.kind == DialogControlKind::Icon)
             native.icon = IconsOf(item.iconId).big;
-        spec.items.push_back(std::move(native));
+        layout.items.push_back(std::move(native));
     }
     Win32DialogHost host(dialog);
     ++m_modalDepth;
     Trace("dialog-open", std::to_string(tmpl.id));
-    int result = Win32Native::RunDialogBox(spec, TopLevelOf(owner), host);
+    int result = Win32Native::RunDialogBox(layout, TopLevelOf(owner), host);
     Trace("dialog-close", std::to_string(result));
     --m_modalDepth;
     dialog.AttachHost(nullptr);

@@ -64,7 +64,7 @@ struct Accelerator {
     std::uint16_t command;
 };
 
-struct FrameSpec {
+struct FrameLayout {
     std::wstring caption;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
@@ -76,7 +76,7 @@ struct FrameSpec {
 
 // Registers the window classes once; false when the system refuses.
 bool Initialise(WindowEvents& events);
-NativeWindow CreateFrame(std::uint32_t id, const FrameSpec& spec);
+NativeWindow CreateFrame(std::uint32_t id, const FrameLayout& layout);
 NativeWindow CreateView(std::uint32_t id, NativeWindow frame, std::uint32_t style,
                         std::uint32_t exStyle);
 NativeWindow CreateStatusBar(std::uint32_t id, NativeWindow frame, std::uint32_t style);
@@ -136,7 +136,7 @@ struct DialogItem {
     NativeIcon icon = nullptr; // an Icon control's picture
 };
 
-struct DialogSpec {
+struct DialogLayout {
     std::uint32_t style = 0;
     short cx = 0, cy = 0;
     std::wstring caption;
@@ -157,7 +157,7 @@ public:
 
 // DialogBoxIndirectParamW on a template built in memory; the EndDialogBox result, or -1 when
 // the dialog could not be created.
-int RunDialogBox(const DialogSpec& spec, NativeWindow owner, DialogEvents& events);
+int RunDialogBox(const DialogLayout& layout, NativeWindow owner, DialogEvents& events);
 void EndDialogBox(NativeWindow dialog, int result);
 void SetItemText(NativeWindow dialog, int id, const std::wstring& text);
 std::wstring GetItemText(NativeWindow dialog, int id);
