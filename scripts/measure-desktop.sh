@@ -127,15 +127,8 @@ launched=$EPOCHREALTIME
 app=$!
 pids+=($app)
 
-count_of() { awk -v e="$1" '$3 == e' "$trace" 2>/dev/null | wc -l; }
-wait_for() { # EVENT COUNT SECONDS
-    local i
-    for ((i = 0; i < $3 * 100; ++i)); do
-        [ "$(count_of "$1")" -ge "$2" ] && return 0
-        sleep 0.01
-    done
-    return 1
-}
+source scripts/trace-log.sh
+wait_for() { trace_wait "$@"; } # EVENT COUNT SECONDS
 wait_for first-paint 1 30 || die "no first paint"
 sleep 0.5
 

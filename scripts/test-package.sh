@@ -102,15 +102,8 @@ export DISPLAY=":$(head -n1 "$out/display.txt")"
 home="$out/home"
 mkdir -p "$home" "$out/elsewhere"
 trace=""
-count_of() { awk -v e="$1" '$3 == e' "$trace" 2>/dev/null | wc -l; }
-wait_for() { # EVENT COUNT SECONDS
-    local i
-    for ((i = 0; i < $3 * 20; ++i)); do
-        [ "$(count_of "$1")" -ge "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "no $1 within $3 s (trace $trace)"
-}
+source scripts/trace-log.sh
+wait_for() { trace_wait "$@" || fail "no $1 within $3 s (trace $trace)"; } # EVENT COUNT SECONDS
 start_game() { # NAME [extra environment...]: starts the unpacked game from an empty folder
     local name=$1
     shift

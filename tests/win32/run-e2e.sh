@@ -76,20 +76,9 @@ radozu_wine_warm
 trace=""
 shot() { import -window root "$out/$1.png"; }
 
+source "$here/../../scripts/trace-log.sh"
 # wait_for EVENT COUNT SECONDS: until the trace holds COUNT lines of EVENT.
-wait_for() {
-    local event=$1 count=$2 seconds=$3 i
-    for ((i = 0; i < seconds * 20; ++i)); do
-        if [ "$(awk -v e="$event" '$3 == e' "$trace" 2>/dev/null | wc -l)" -ge "$count" ]; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "no $event (#$count) within ${seconds}s; trace: $trace"
-}
-count_of() { awk -v e="$1" '$3 == e' "$trace" | wc -l; }
-# The details of the last EVENT line.
-last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
+wait_for() { trace_wait "$@" || fail "no $1 (#$2) within $3s; trace: $trace"; }
 
 # Ctrl+A until the start prompt opens: the main window takes the keyboard back from a box a
 # moment after the box has gone (a press before that goes nowhere, one during the prompt too).
