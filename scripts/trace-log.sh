@@ -1,0 +1,20 @@
+# Reading the timestamp log the programs write when RADOZU_TRACE names a file: one event a line,
+# "<seconds> <milliseconds> <event> <details...>". Sourced by the end-to-end tests and the
+# measuring scripts, which set $trace to the log being read.
+
+# count_of EVENT: how many EVENT lines the log holds so far.
+count_of() { awk -v e="$1" '$3 == e' "$trace" 2>/dev/null | wc -l; }
+
+# last_details EVENT: the details of the last EVENT line.
+last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
+
+# trace_wait EVENT COUNT SECONDS: waits until the log holds COUNT lines of EVENT; status 1 when
+# they have not come within SECONDS.
+trace_wait() {
+    local i
+    for ((i = 0; i < $3 * 100; ++i)); do
+        [ "$(count_of "$1")" -ge "$2" ] && return 0
+        sleep 0.01
+    done
+    return 1
+}
