@@ -1,6 +1,6 @@
 # Fails when a file includes what its folder must not, and says what to use instead:
 #  - outside platform/ and the platform-only tests (tests/gui, tests/e2e, tests/win32,
-#    tests/web), a Qt, X11, Wayland, Windows or Emscripten header;
+#    tests/web), a Qt, X11, Wayland, ALSA, Windows or Emscripten header;
 #  - in a folder of the program, <iconv.h>: code page 932 goes through framework/Cp932.h;
 #  - in a folder of the program, FreeType or fontconfig: the system font is compiled in;
 #  - in a folder of the program, a system file header (<fcntl.h>, <unistd.h>, <cerrno>, ...)
@@ -55,6 +55,8 @@ foreach(dir IN LISTS dirs)
           set(hint "a Wayland/XCB header; go through the backend interface in framework/Backend.h")
         elseif(line MATCHES "[<\"]([Ww]indows\\.h|winbase\\.h|winuser\\.h|wingdi\\.h|commctrl\\.h)[>\"]")
           set(hint "a Windows header; go through framework/Backend.h or the file seam (framework/FileSystem.h) and leave Windows to platform/win32/")
+        elseif(line MATCHES "[<\"]alsa/")
+          set(hint "an ALSA header; the beep goes through MessageBeep (framework/Runtime.h) and the sound device is left to platform/qt/")
         elseif(line MATCHES "[<\"]emscripten[/.]")
           set(hint "an Emscripten header; go through framework/Backend.h and leave the browser to platform/web/")
         endif()

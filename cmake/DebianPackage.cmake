@@ -1,8 +1,10 @@
 # The Debian binary package, made by `cpack -G DEB` in a build directory (scripts/test-package.sh
 # builds and checks it). Its runtime dependencies are the shared libraries the programs link
-# (found by dpkg-shlibdeps: Qt 6, libpng, ...) plus what they load or show without linking: Qt's
-# Wayland platform plug-in and the Japanese fonts of the menus and boxes. The game's own text is
-# drawn in the built-in font, so no font is needed for it.
+# (found by dpkg-shlibdeps: Qt 6, ALSA, libpng, ...) plus what they load or show without linking:
+# Qt's Wayland platform plug-in and the Japanese fonts of the menus and boxes. The game's own text
+# is drawn in the built-in font, so no font is needed for it. It recommends ALSA's PulseAudio
+# plug-in, through which the beep reaches a desktop's sound server (without it the beep goes to
+# ALSA's own default device, and the game plays silently where that device is taken).
 set(RADOZU_MAINTAINER "The radozu developers <radozu@radozu.github.io>" CACHE STRING
   "The package's maintainer, name and address")
 
@@ -37,6 +39,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RADOZU_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-ipafont-gothic, fonts-ipafont-mincho")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins")
 # The extended description; CPack puts the summary above it and indents it as Debian wants.
 set(CPACK_PACKAGE_DESCRIPTION "A small single-player reaction game after the Japanese party game of flag
 raising. The computer calls out commands such as raise red or do not lower

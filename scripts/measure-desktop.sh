@@ -219,7 +219,9 @@ closed_us=${closed/./}
 echo "closing: Ctrl+X to the end of the process $(( (closed_us - closing_us) / 1000 )) ms" \
      "(main's return to the end of the process $(( (closed_us - exit_wall) / 1000 )) ms)"
 
-echo "peak memory: $(( $(tail -n1 "$work/peak-kb.txt") / 1024 )) MiB resident"
+# The largest resident set in KiB, as MiB and as millions of bytes (the goal's two readings).
+peak_kib=$(tail -n1 "$work/peak-kb.txt")
+awk -v k="$peak_kib" 'BEGIN { printf "peak memory: %.1f MiB resident (%d KiB, %.1f MB)\n", k / 1024, k, k * 1024 / 1e6 }' 
 
 # Input: each F press or release to the end of the first paint after it (no tick between). A
 # key event is matched with the latest xdotool call before it (within 100 ms, once each); the

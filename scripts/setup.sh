@@ -10,7 +10,8 @@ set -euo pipefail
 RADOZU_GROUP_play=(
   build-essential cmake ninja-build pkg-config    # compiler and build
   libpng-dev                                      # the sprite-sheet generator's previews, radozu-sim's snapshots
-  qt6-base-dev qt6-multimedia-dev libasound2-dev  # the desktop program and its beep
+  qt6-base-dev libasound2-dev                     # the desktop program and its beep (ALSA)
+  libasound2-plugins                              # ALSA's PulseAudio plug-in: the beep on a sound server
   libqt6opengl6-dev libx11-dev                    # Qt's GL module files; the X11 lock indicators
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese fonts for menus, boxes and the About box
   qt6-wayland                                     # Qt's Wayland platform plug-in, for Wayland desktops
@@ -46,6 +47,7 @@ RADOZU_GROUP_windows=(
 # it, so the server is left out there (the measurement then goes without its beep figures).
 RADOZU_GROUP_measure=(
   pulseaudio-utils xvfb xdotool
+  libasound2-plugins                              # the beep reaches the null sink through ALSA's PulseAudio plug-in
 )
 if ! dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q "install ok installed"; then
   RADOZU_GROUP_measure+=(pulseaudio)

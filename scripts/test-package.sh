@@ -51,9 +51,12 @@ lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$out/lintian.txt" ||
     fail "lintian reports errors"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "test-package: Depends: $depends"
-for wanted in qt6-wayland fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6multimedia6; do
+for wanted in qt6-wayland fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libasound2; do
     grep -qw -- "$wanted" <<<"$depends" || fail "the package does not depend on $wanted"
 done
+# The beep on a desktop's sound server goes through ALSA's PulseAudio plug-in.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw -- libasound2-plugins <<<"$recommends" || fail "the package does not recommend libasound2-plugins"
 for unwanted in gtest gmock benchmark clang xvfb xdotool imagemagick pulseaudio unifont; do
     ! grep -qi -- "$unwanted" <<<"$depends" || fail "the package depends on $unwanted, a test tool"
 done
@@ -170,8 +173,9 @@ end_game
 start_game second
 wait_for first-paint 1 20
 end_game
-# (Qt's own lines about the missing sound server do not count.)
-if grep -v -e PulseAudio -e XDG_RUNTIME_DIR "$out/second.err" | grep -q .; then
+# Nor does a missing sound device make it say anything (Qt's own line about XDG_RUNTIME_DIR does
+# not count).
+if grep -v -e XDG_RUNTIME_DIR "$out/second.err" | grep -q .; then
     fail "the second start said: $(cat "$out/second.err")"
 fi
 

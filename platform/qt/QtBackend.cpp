@@ -7,7 +7,7 @@
 #include "framework/CWnd.h"
 #include "framework/Resources.h"
 #include "framework/Runtime.h"
-#include "platform/qt/QtBeeper.h"
+#include "platform/qt/AlsaBeeper.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtResourceImages.h"
@@ -36,7 +36,7 @@ const Resources* ResourcesOf(const CWnd& wnd) {
 }
 } // namespace
 
-QtBackend::QtBackend() : m_beeper(std::make_unique<QtBeeper>()) {
+QtBackend::QtBackend() : m_beeper(std::make_unique<AlsaBeeper>()) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The style the application chose (or was told to use), without the image files that
     // would make Qt load its image plug-ins at start-up (QtStyle.h).
@@ -408,9 +408,7 @@ int QtBackend::RunMessageBox(WindowId owner, const CString& text, const CString&
     QMessageBox box(icon, DecodeText(caption), DecodeText(text), QMessageBox::Ok, ownerWidget);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
-    // A plain OK button, without the picture some styles put on it.
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-        ok->setIcon(QIcon());
+    // The OK button is plain: the program's style gives the buttons of a box no icons (QtStyle.h).
     box.setWindowModality(Qt::ApplicationModal);
     ++m_modalDepth;
     Trace("box-open", box.text());

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-class QtBeeper;
+class AlsaBeeper;
 class QtFrameWindow;
 class QtTrace;
 class QtViewWidget;
@@ -123,7 +123,7 @@ private:
     QObject m_context; // posted messages and timers live as long as the backend
     QTimer m_idleTimer;
     bool m_idlePending = false;
-    std::unique_ptr<QtBeeper> m_beeper;
+    std::unique_ptr<AlsaBeeper> m_beeper;
     bool m_bStreamAsked = false; // the beeper's stream, asked for after the first paint
     QtLockKeys m_lockKeys;
     std::map<HCURSOR, QCursor> m_cursors;

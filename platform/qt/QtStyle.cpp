@@ -52,3 +52,10 @@ QIcon QtStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* opt
         icon.addPixmap(DrawChevrons(size, down, colour));
     return icon;
 }
+
+int QtStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                       QStyleHintReturn* returnData) const {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
