@@ -38,6 +38,10 @@ const Resources* ResourcesOf(const CWnd& wnd) {
 
 QtBackend::QtBackend() : m_beeper(std::make_unique<AlsaBeeper>()) {
     QApplication::setQuitOnLastWindowClosed(false);
+    // The frame's menu bar is always in the window, never a desktop's global menu (see
+    // QtFrameWindow); said once here, no menu bar asks the desktop's session bus whether it
+    // offers a global menu, a round trip at start-up on desktops that have a session bus.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // The style the application chose (or was told to use), without the image files that
     // would make Qt load its image plug-ins at start-up (QtStyle.h).
     QApplication::setStyle(new QtStyle(QApplication::style()->name()));

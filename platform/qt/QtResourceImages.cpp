@@ -1,5 +1,12 @@
 #include "platform/qt/QtResourceImages.h"
 
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -15,14 +22,80 @@ QImage CreateIconImage(const IconImage& image) {
     return result;
 }
 
-QIcon CreateIcon(const IconResource& icon) {
-    QIcon result;
-    for (const IconImage& image : icon.images) {
-        QImage picture = CreateIconImage(image);
-        if (!picture.isNull())
-            result.addPixmap(QPixmap::fromImage(picture));
+namespace {
+
+// An icon whose pictures are made from the resource when they are asked for, instead of being
+// kept as pixmaps for the program's life: the resource's images are in the program already, and
+// the window system asks for each size once, when the window is made. A size the resource has
+// is its own image; another one is the nearest larger image (else the largest) scaled down
+// smoothly, and the disabled and selected looks come from the style, as for any icon.
+class ResourceIconEngine : public QIconEngine {
+public:
+    explicit ResourceIconEngine(const IconResource& icon) : m_icon(icon) {}
+
+    QIconEngine* clone() const override { return new ResourceIconEngine(m_icon); }
+    QString key() const override { return QStringLiteral("radozu-resource"); }
+    bool isNull() override { return m_icon.images.empty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const IconImage& image : m_icon.images)
+            sizes.append(QSize(image.width, image.height));
+        return sizes;
     }
-    return result;
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const IconImage* image = BestMatch(size);
+        if (image == nullptr)
+            return QSize();
+        return QSize(image->width, image->height).scaled(size.boundedTo(QSize(image->width, image->height)),
+                                                         Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const IconImage* image = BestMatch(size);
+        if (image == nullptr)
+            return QPixmap();
+        QPixmap picture = QPixmap::fromImage(CreateIconImage(*image));
+        const QSize wanted = actualSize(size, mode, state);
+        if (picture.size() != wanted)
+            picture = picture.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    // The smallest image at least as large as size, else the largest.
+    const IconImage* BestMatch(const QSize& size) const {
+        const IconImage* best = nullptr;
+        for (const IconImage& image : m_icon.images) {
+            const bool fits = image.width >= size.width() && image.height >= size.height();
+            if (best == nullptr) {
+                best = &image;
+                continue;
+            }
+            const bool bestFits = best->width >= size.width() && best->height >= size.height();
+            if (fits ? !bestFits || image.width < best->width : !bestFits && image.width > best->width)
+                best = &image;
+        }
+        return best;
+    }
+
+    const IconResource& m_icon; // the program's resources live as long as the program
+};
+
+} // namespace
+
+QIcon CreateIcon(const IconResource& icon) {
+    return QIcon(new ResourceIconEngine(icon));
 }
 
 QImage CreateIconImage(const IconResource& icon, int size) {

@@ -13,7 +13,8 @@
 
 // One image of an icon resource, or a null image.
 QImage CreateIconImage(const IconImage& image);
-// Every size of an icon resource.
+// Every size of an icon resource; each picture is made from the resource when it is asked for,
+// so the resource must outlive the icon (the program's resources are constants).
 QIcon CreateIcon(const IconResource& icon);
 // The image of the icon closest to size pixels.
 QImage CreateIconImage(const IconResource& icon, int size);

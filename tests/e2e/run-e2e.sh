@@ -216,6 +216,12 @@ for attempt in $(seq 12); do
     wait_for box-open $((boxes + 2)) 120
     verdict=$(last_details box-open)
     shot "04-verdict-$attempt"
+    # The boxes show no picture of an image file, so none has loaded an image-format plug-in
+    # (with X11's desktop theme Qt gives a box's OK button an icon, which the program's style
+    # declines).
+    if grep -q /imageformats/ "/proc/$app/maps"; then
+        fail "a box loaded an image-format plug-in: $(grep -o '[^/]*/imageformats/[^ ]*' "/proc/$app/maps" | sort -u | tr '\n' ' ')"
+    fi
     case "$verdict" in
     "Score："*) ;;
     *) fail "the verdict reads '$verdict'" ;;

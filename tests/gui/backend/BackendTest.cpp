@@ -189,6 +189,7 @@ private slots:
     void minimisedWindowGetsNoPaints();
     void nestedBoxGivesTheKeyboardBackToTheOuterBox();
     void cursorPlanes();
+    void iconPicturesAreTheResources();
     void lockIndicatorsFollowTheKeys();
 
 private:
@@ -226,15 +227,37 @@ void BackendTest::cleanup() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The first test of the process, so nothing else has shown an image yet. The loaded libraries
-// are read from /proc, which only Linux has.
+// The first test of the process, so nothing else has shown an image yet: neither the start (a
+// menu bar asks for its icons at once) nor a plain box (whose OK button some desktops give an
+// icon) loads an image-format plug-in. The loaded libraries are read from /proc, which only
+// Linux has.
 void BackendTest::startingLoadsNoImagePlugin() {
-    QVERIFY(FrameWidget()->menuBar() != nullptr); // a menu bar asks for its icons at once
+    QVERIFY(FrameWidget()->menuBar() != nullptr);
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         QSKIP("no /proc/self/maps here");
-    const QByteArray loaded = maps.readAll();
-    QVERIFY2(!loaded.contains("/imageformats/"), "an image-format plug-in was loaded");
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "the start loaded an image-format plug-in");
+    bool boxSeen = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || boxSeen)
+            return;
+        boxSeen = true;
+        QVERIFY(box->button(QMessageBox::Ok)->icon().isNull());
+        box->button(QMessageBox::Ok)->click();
+    });
+    watcher.start();
+    {
+        AfxAppScope scope(m_app.get());
+        View()->SendMessage(WM_COMMAND, ID_PROBE_BOX);
+    }
+    watcher.stop();
+    QVERIFY(boxSeen);
+    maps.close();
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "a box loaded an image-format plug-in");
 }
 
 void BackendTest::virtualKeys_data() {
@@ -500,6 +523,34 @@ void BackendTest::cursorPlanes() {
     QCOMPARE(set(mask, 0, 1), false);
     QCOMPARE(set(bitmap, 1, 1), false);
     QCOMPARE(set(mask, 1, 1), false);
+}
+
+// The icon makes its pictures from the resource when asked: every size and look is the picture
+// an icon holding the resource's images as pixmaps gives (each of the resource's own sizes is
+// its image; sizes between, above and below them come from the nearest image).
+void BackendTest::iconPicturesAreTheResources() {
+    static constexpr std::uint32_t small[] = {0xffff0000, 0x8000ff00, 0x000000ff, 0xffffffff};
+    std::uint32_t large[16];
+    for (std::uint32_t i = 0; i < 16; ++i)
+        large[i] = 0xff000000 | (i * 0x0f0f0f) | (i % 3 == 0 ? 0x00ff0000 : 0);
+    large[5] = 0x40102030;
+    const IconImage images[] = {{4, 4, large}, {2, 2, small}};
+    const IconResource resource{128, images};
+    QIcon held;
+    for (const IconImage& image : images)
+        held.addPixmap(QPixmap::fromImage(CreateIconImage(image)));
+    const QIcon made = CreateIcon(resource);
+    QCOMPARE(made.availableSizes(), QList<QSize>({QSize(4, 4), QSize(2, 2)}));
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+        for (int size = 1; size <= 6; ++size) {
+            const QString where = QStringLiteral("mode %1, size %2").arg(int(mode)).arg(size);
+            QCOMPARE(made.actualSize(QSize(size, size), mode), held.actualSize(QSize(size, size), mode));
+            QVERIFY2(made.pixmap(size, mode).toImage() == held.pixmap(size, mode).toImage(),
+                     qPrintable(where));
+        }
+    }
+    QCOMPARE(made.pixmap(2).toImage().convertToFormat(QImage::Format_ARGB32).pixel(0, 0),
+             QRgb(0xffff0000));
 }
 
 void BackendTest::lockIndicatorsFollowTheKeys() {
