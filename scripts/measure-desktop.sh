@@ -167,6 +167,10 @@ while :; do
 done
 # Closing: from Ctrl+X (the exit command, the same path as the close button) to the end of
 # the process, and from main's return to it.
+# The program's own peak so far (it runs as the child of /usr/bin/time), to tell a peak while
+# playing from one while closing.
+program_pid=$(ps --ppid "$app" -o pid= | head -n1 | tr -d ' ')
+hwm_before_closing=$(awk '/^VmHWM/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null || echo "?")
 closing=$EPOCHREALTIME
 xdotool key ctrl+x
 wait "$app" || true
@@ -221,7 +225,7 @@ echo "closing: Ctrl+X to the end of the process $(( (closed_us - closing_us) / 1
 
 # The largest resident set in KiB, as MiB and as millions of bytes (the goal's two readings).
 peak_kib=$(tail -n1 "$work/peak-kb.txt")
-awk -v k="$peak_kib" 'BEGIN { printf "peak memory: %.1f MiB resident (%d KiB, %.1f MB)\n", k / 1024, k, k * 1024 / 1e6 }' 
+awk -v k="$peak_kib" -v h="$hwm_before_closing" 'BEGIN { printf "peak memory: %.1f MiB resident (%d KiB, %.1f MB; %s KiB before closing)\n", k / 1024, k, k * 1024 / 1e6, h }' 
 
 # Input: each F press or release to the end of the first paint after it (no tick between). A
 # key event is matched with the latest xdotool call before it (within 100 ms, once each); the

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -14,11 +16,15 @@ constexpr double ToneSeconds = 0.080;
 constexpr double FadeSeconds = 0.005;
 constexpr double Amplitude = 0.45;
 constexpr unsigned WantedRate = 48000;
-// A short period and a buffer of a few of them: a tone starts as soon as its first period is
-// in the buffer, and the feeding thread keeps two or three periods ahead of the device, which
-// a paint or a box opening in the program's own thread cannot disturb.
+// The buffer takes the whole tone, which is written at once: once a beep has begun, nothing the
+// machine does (a busy moment, the beeper's thread waiting for a processor) can cut it short,
+// as a small buffer fed period by period could when it ran dry. A short period still starts
+// the tone as soon as its first 5 ms are in the buffer, which is empty between beeps.
 constexpr unsigned PeriodMicroseconds = 5000;
-constexpr unsigned BufferMicroseconds = 20000;
+constexpr unsigned BufferMicroseconds = 120000;
+// How long after the tone's own length the beeper waits before it takes the stream back for
+// the next tone (the device and the sound server may hold the last samples a little).
+constexpr auto PlayOutMargin = std::chrono::milliseconds(20);
 
 // ALSA prints its errors on stderr by default; a machine without a sound device is normal for
 // this program, and its beeps are then silent without a word.
@@ -48,9 +54,30 @@ public:
         return true;
     }
 
-    snd_pcm_uframes_t Period() const { return m_period; }
-    const std::vector<std::int16_t>& Tone() const { return m_tone; }
+    std::chrono::microseconds ToneLength() const {
+        return std::chrono::microseconds(std::int64_t(m_tone.size()) * 1000000 / m_rate);
+    }
 
+    // Starts the tone from its beginning: what is still sounding of the last one is dropped.
+    // False when the stream broke.
+    bool Start() {
+        if (snd_pcm_state(m_pcm) != SND_PCM_STATE_PREPARED) {
+            snd_pcm_drop(m_pcm);
+            if (snd_pcm_prepare(m_pcm) < 0)
+                return false;
+        }
+        return Write(m_tone.data(), snd_pcm_uframes_t(m_tone.size()));
+    }
+
+    // Lets what is left of the tone play out, then makes the stream ready for the next one, so
+    // that the next tone starts with its first write and no set-up (with a sound server's
+    // plug-in the set-up is a round trip to the server).
+    bool Finish() {
+        snd_pcm_drain(m_pcm);
+        return snd_pcm_prepare(m_pcm) >= 0;
+    }
+
+private:
     // Writes the frames (blocking until the device takes them); false when the stream broke.
     bool Write(const std::int16_t* frames, snd_pcm_uframes_t count) {
         while (count > 0) {
@@ -70,14 +97,6 @@ public:
         return true;
     }
 
-    // Lets what has been written play out, then makes the stream ready for the next tone, so
-    // that the next tone starts with its first write and no set-up.
-    bool Finish() {
-        snd_pcm_drain(m_pcm);
-        return snd_pcm_prepare(m_pcm) >= 0;
-    }
-
-private:
     bool Configure() {
         snd_pcm_hw_params_t* hw = nullptr;
         snd_pcm_hw_params_alloca(&hw);
@@ -96,9 +115,7 @@ private:
             snd_pcm_hw_params(m_pcm, hw) < 0)
             return false;
         snd_pcm_uframes_t periodFrames = 0;
-        snd_pcm_uframes_t bufferFrames = 0;
-        if (snd_pcm_hw_params_get_period_size(hw, &periodFrames, &dir) < 0 ||
-            snd_pcm_hw_params_get_buffer_size(hw, &bufferFrames) < 0 || periodFrames == 0)
+        if (snd_pcm_hw_params_get_period_size(hw, &periodFrames, &dir) < 0 || periodFrames == 0)
             return false;
         // The stream starts as soon as one period is written, not when the buffer is full.
         snd_pcm_sw_params_t* sw = nullptr;
@@ -109,13 +126,11 @@ private:
             snd_pcm_sw_params(m_pcm, sw) < 0 || snd_pcm_prepare(m_pcm) < 0)
             return false;
         m_rate = rate;
-        m_period = periodFrames;
         return true;
     }
 
     snd_pcm_t* m_pcm = nullptr;
     unsigned m_rate = WantedRate;
-    snd_pcm_uframes_t m_period = 0;
     std::vector<std::int16_t> m_tone;
 };
 
@@ -214,22 +229,18 @@ void AlsaBeeper::Run() {
 
 void AlsaBeeper::Play(Stream& stream, std::unique_lock<std::mutex>& lock) {
     m_bPlaying = true;
-    const std::vector<std::int16_t>& tone = stream.Tone();
-    std::size_t position = 0;
     bool ok = true;
-    // One period at a time, so that a new beep (or the end of the program) is seen between
-    // periods.
-    while (ok && position < tone.size() && !m_bQuit) {
-        if (m_bBeepPending) {
-            m_bBeepPending = false;
-            position = 0;
-        }
-        std::size_t count = std::min<std::size_t>(stream.Period(), tone.size() - position);
+    do {
+        m_bBeepPending = false;
         lock.unlock();
-        ok = stream.Write(tone.data() + position, snd_pcm_uframes_t(count));
+        ok = stream.Start();
         lock.lock();
-        position += count;
-    }
+        // While the tone sounds the thread only waits: another beep starts it again from its
+        // beginning, and the end of the program stops it.
+        if (ok)
+            m_wake.wait_for(lock, stream.ToneLength() + PlayOutMargin,
+                            [this] { return m_bQuit || m_bBeepPending; });
+    } while (ok && m_bBeepPending && !m_bQuit);
     if (ok && !m_bQuit) {
         lock.unlock();
         ok = stream.Finish();

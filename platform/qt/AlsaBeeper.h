@@ -3,10 +3,10 @@
 // on ALSA's playback device "default", which goes through the sound server's plug-in where a
 // server runs. The device is opened once and kept for the program's life: opening a stream
 // for each beep, or a sound-effect player, drops or cuts short tones this short, while a
-// stream that is already open starts each one within a few milliseconds. The stream is fed
-// from a thread of its own, so that a busy moment of the program (a paint, a box opening)
-// cannot starve it and cut a tone short. Without a sound device, or when the device cannot
-// be opened or breaks later, every beep is silence and nothing is reported.
+// stream that is already open starts each one within a few milliseconds. Each tone is handed
+// to the device whole, from a thread of its own, so that a busy moment of the program (a
+// paint, a box opening) neither delays it nor cuts it short. Without a sound device, or when
+// the device cannot be opened or breaks later, every beep is silence and nothing is reported.
 //
 // Opening the device connects to the sound server and loads its plug-in; the program asks for
 // it once its window shows (OpenStream), so that none of it delays the first picture. A beep
@@ -49,7 +49,8 @@ public:
 private:
     class Stream;
     void Run();
-    // Plays the tone once through; restarts it when another beep is asked for meanwhile.
+    // Plays the tone once through and waits while it sounds; starts it again from its beginning
+    // when another beep is asked for meanwhile.
     void Play(Stream& stream, std::unique_lock<std::mutex>& lock);
 
     const std::string m_device;
