@@ -16,7 +16,6 @@
 #include "platform/qt/QtTrace.h"
 #include "platform/qt/QtViewWidget.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStatusBar>
