@@ -29,6 +29,21 @@ function(radozu_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # GoogleTest's header is much of what compiling a test file costs: every test program takes
+  # it from one precompiled copy.
+  if(NOT TARGET radozu_gtest_header)
+    file(WRITE ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp "")
+    add_library(radozu_gtest_header OBJECT ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp)
+    target_link_libraries(radozu_gtest_header PRIVATE GTest::gtest)
+    target_precompile_headers(radozu_gtest_header PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM radozu_gtest_header)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # With the header precompiled, g++ 12 takes std::string's inlined copies in a test's
+    # "text" + std::string for writes out of bounds or past their end. The sanitizer build
+    # checks bounds for real.
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
   if(RADOZU_TEST_LINK_OPTIONS)
     target_link_options(${name} PRIVATE ${RADOZU_TEST_LINK_OPTIONS})
   endif()

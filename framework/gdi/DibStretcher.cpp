@@ -89,25 +89,35 @@ RADOZU_AVX2 void FilterPairsAvx2(const std::int16_t* pairs, const int* index,
 }
 
 // The same filter when every group of eight columns reads its pairs from eight consecutive
-// source pixels (any enlargement by more than 8/7): one load and two permutes replace eight
-// gathers.
-RADOZU_AVX2 void FilterWindowsAvx2(const std::uint32_t* rgb, const int* base, const int* index,
-                                   const std::int32_t* weights, std::int16_t* out, int groups) {
+// source pixels (any enlargement by more than 8/7) and each column's weights add up to One:
+// one load and two permutes replace eight gathers, and the multiply-add's integers
+//   (a * (One - w1) + b * w1 + FirstPassRounding) >> 7 = a * 128 + 64 + ((b - a) * w1 + 64) >> 7,
+// because a * One and the 64 * 128 inside the rounding are whole multiples of 128; and the last
+// term is a rounding high multiply of (b - a) * 128 by 2 * w1, exact in 16-bit lanes for every
+// 0 <= w1 < One and |b - a| <= 255. So 16 channels take one multiply instead of the eight a
+// 32-bit multiply-add needs. Unpacking a channel under the byte 0x80 gives c * 256 + 128, which
+// halved is c * 128 + 64; the unpacks also put the pixels in group order.
+RADOZU_AVX2 void FilterDifferencesAvx2(const std::uint32_t* rgb, const int* base, const int* index,
+                                       const std::int16_t* factors, std::int16_t* out, int groups) {
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i zero = _mm256_setzero_si256();
-    for (int g = 0; g < groups; ++g, index += 8, weights += 32, out += 32) {
+    const __m256i half = _mm256_set1_epi8(char(0x80));
+    for (int g = 0; g < groups; ++g, index += 8, factors += 32, out += 32) {
         const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rgb + base[g]));
         const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index));
         const __m256i p0 = _mm256_permutevar8x32_epi32(window, left);
         const __m256i p1 = _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(left, one));
-        const __m256i low = _mm256_unpacklo_epi8(p0, p1);  // pixels 0 1 | 4 5, channel pairs
-        const __m256i high = _mm256_unpackhi_epi8(p0, p1); // pixels 2 3 | 6 7
-        const __m256i p04 = FilterPairs(_mm256_unpacklo_epi8(low, zero), weights);
-        const __m256i p15 = FilterPairs(_mm256_unpackhi_epi8(low, zero), weights + 8);
-        const __m256i p26 = FilterPairs(_mm256_unpacklo_epi8(high, zero), weights + 16);
-        const __m256i p37 = FilterPairs(_mm256_unpackhi_epi8(high, zero), weights + 24);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi32(p04, p15));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_packs_epi32(p26, p37));
+        const __m256i a0 = _mm256_srli_epi16(_mm256_unpacklo_epi8(half, p0), 1); // pixels 0 1 | 4 5
+        const __m256i a1 = _mm256_srli_epi16(_mm256_unpackhi_epi8(half, p0), 1); // pixels 2 3 | 6 7
+        const __m256i b0 = _mm256_srli_epi16(_mm256_unpacklo_epi8(half, p1), 1);
+        const __m256i b1 = _mm256_srli_epi16(_mm256_unpackhi_epi8(half, p1), 1);
+        const __m256i f0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(factors));
+        const __m256i f1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(factors + 16));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out),
+            _mm256_add_epi16(a0, _mm256_mulhrs_epi16(_mm256_sub_epi16(b0, a0), f0)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + 16),
+            _mm256_add_epi16(a1, _mm256_mulhrs_epi16(_mm256_sub_epi16(b1, a1), f1)));
     }
 }
 
@@ -121,31 +131,52 @@ RADOZU_AVX2 void PackRowAvx2(const std::int16_t* row, std::uint32_t* out, int gr
     }
 }
 
+RADOZU_AVX2 inline __m256i Load(const std::int16_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+RADOZU_AVX2 inline __m256i BlendRow(__m256i a, __m256i da, __m256i b, __m256i db, __m256i f) {
+    return _mm256_packus_epi16(
+        _mm256_srai_epi16(_mm256_add_epi16(a, _mm256_mulhrs_epi16(da, f)), 7),
+        _mm256_srai_epi16(_mm256_add_epi16(b, _mm256_mulhrs_epi16(db, f)), 7));
+}
+
 // Every destination row between the same two filtered source rows, in one sweep across: each
 // group of both rows is read once and their difference taken once, however many destination
 // rows lie between them. Row r is row0 + (row1 - row0) * factors[r] / 2^15, a rounding high
-// multiply, written to out[r].
+// multiply, written to out[r]. Two groups are blended per step, so that each row receives 64
+// bytes at a time: a whole cache line where the row starts on one, which the processor can
+// write without first reading it.
 RADOZU_AVX2 void BlendPairAvx2(const std::int16_t* row0, const std::int16_t* row1,
                                const std::int16_t* factors, std::uint32_t* const* out, int rows,
                                int groups) {
     __m256i f[MaxSweepRows];
     for (int r = 0; r < rows; ++r)
         f[r] = _mm256_set1_epi16(factors[r]);
-    for (int g = 0; g < groups; ++g) {
-        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 32 * g));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + 32 * g + 16));
-        const __m256i da = _mm256_sub_epi16(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 32 * g)), a0);
-        const __m256i db = _mm256_sub_epi16(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + 32 * g + 16)), b0);
+    int g = 0;
+    for (; g + 2 <= groups; g += 2) {
+        const std::int16_t* s0 = row0 + 32 * g;
+        const std::int16_t* s1 = row1 + 32 * g;
+        const __m256i a0 = Load(s0), b0 = Load(s0 + 16), c0 = Load(s0 + 32), e0 = Load(s0 + 48);
+        const __m256i da = _mm256_sub_epi16(Load(s1), a0);
+        const __m256i db = _mm256_sub_epi16(Load(s1 + 16), b0);
+        const __m256i dc = _mm256_sub_epi16(Load(s1 + 32), c0);
+        const __m256i de = _mm256_sub_epi16(Load(s1 + 48), e0);
         for (int r = 0; r < rows; ++r) {
-            const __m256i a =
-                _mm256_srai_epi16(_mm256_add_epi16(a0, _mm256_mulhrs_epi16(da, f[r])), 7);
-            const __m256i b =
-                _mm256_srai_epi16(_mm256_add_epi16(b0, _mm256_mulhrs_epi16(db, f[r])), 7);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r] + 8 * g),
-                                _mm256_packus_epi16(a, b));
+            __m256i* o = reinterpret_cast<__m256i*>(out[r] + 8 * g);
+            _mm256_storeu_si256(o, BlendRow(a0, da, b0, db, f[r]));
+            _mm256_storeu_si256(o + 1, BlendRow(c0, dc, e0, de, f[r]));
         }
+    }
+    if (g < groups) {
+        const std::int16_t* s0 = row0 + 32 * g;
+        const std::int16_t* s1 = row1 + 32 * g;
+        const __m256i a0 = Load(s0), b0 = Load(s0 + 16);
+        const __m256i da = _mm256_sub_epi16(Load(s1), a0);
+        const __m256i db = _mm256_sub_epi16(Load(s1 + 16), b0);
+        for (int r = 0; r < rows; ++r)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r] + 8 * g),
+                                BlendRow(a0, da, b0, db, f[r]));
     }
 }
 
@@ -515,24 +546,30 @@ void DibStretcher::PrepareColumns(Plan& p) {
     // Columns past the last one repeat it, so whole groups can be filtered.
     p.pairIndex.resize(std::size_t(p.nPaddedCount));
     p.pairWeights.resize(std::size_t(p.nPaddedCount) * 4);
+    p.columnFactors.resize(std::size_t(p.nPaddedCount) * 4);
+    bool bDifferences = true;
     for (int k = 0; k < p.nPaddedCount; ++k) {
         const std::size_t column = std::size_t(std::min(k, count - 1));
         const std::int32_t* w = &x.weights[column * std::size_t(x.maxTaps)];
         const std::int32_t w1 = x.maxTaps == 2 ? w[1] : 0;
+        if (w[0] + w1 != One || w1 < 0 || w1 >= One)
+            bDifferences = false;
         const std::int32_t packed = (w[0] & 0xFFFF) | (w1 << 16);
         p.pairIndex[std::size_t(k)] = x.tapFirst[column] - p.nRgbFirst;
         // Weights in the order the AVX2 loop reads them: per group, pixels 0 4 1 5 2 6 3 7,
         // four copies each (one per channel pair).
         static constexpr int ReadOrder[8] = {0, 2, 4, 6, 1, 3, 5, 7}; // pixel -> position
         const std::size_t at = std::size_t((k & ~7) + ReadOrder[k & 7]) * 4;
-        for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t c = 0; c < 4; ++c) {
             p.pairWeights[at + c] = packed;
+            p.columnFactors[4 * Slot(k) + c] = std::int16_t(2 * w1);
+        }
     }
     // Window offsets: per group, each column's pair relative to the group's first.
     const int groups = p.nPaddedCount / 8;
     p.groupBase.resize(std::size_t(groups));
     p.windowIndex.resize(std::size_t(p.nPaddedCount));
-    p.bWindowed = true;
+    p.bWindowed = bDifferences;
     for (int g = 0; g < groups; ++g) {
         const int base = p.pairIndex[std::size_t(8 * g)];
         p.groupBase[std::size_t(g)] = base;
@@ -563,8 +600,8 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
     if (p.bTwoTapColumns) {
 #if defined(RADOZU_X86_SIMD)
         if (HasAvx2() && p.bWindowed) {
-            FilterWindowsAvx2(rgb, p.groupBase.data(), p.windowIndex.data(), p.pairWeights.data(),
-                              out, p.nPaddedCount / 8);
+            FilterDifferencesAvx2(rgb, p.groupBase.data(), p.windowIndex.data(),
+                                  p.columnFactors.data(), out, p.nPaddedCount / 8);
             return;
         }
         if (HasAvx2()) {

@@ -97,13 +97,14 @@ private:
         Axis y;
         // The smooth filter's column tables.
         bool bTwoTapColumns = false;
-        int nPaddedCount = 0;                  // x.count rounded up to whole groups of 8
-        std::vector<int> pairIndex;            // per padded column: its pair in m_pairs
-        bool bWindowed = false;                // every group's pairs lie in 8 source pixels
-        std::vector<int> groupBase;            // per group: its first column's pair
-        std::vector<int> windowIndex;          // per padded column: pair minus its group's base
-        std::vector<std::int32_t> pairWeights; // per padded column, in group order: w0 | w1 << 16
-        int nRgbFirst = 0;                     // source column of m_rgbRow[0]
+        int nPaddedCount = 0;       // x.count rounded up to whole groups of 8
+        std::vector<int> pairIndex; // per padded column: its pair in m_pairs
+        bool bWindowed = false; // every group's pairs lie in 8 source pixels, weights add up to One
+        std::vector<int> groupBase;              // per group: its first column's pair
+        std::vector<int> windowIndex;            // per padded column: pair minus its group's base
+        std::vector<std::int32_t> pairWeights;   // per padded column, in group order: w0 | w1 << 16
+        std::vector<std::int16_t> columnFactors; // per padded column and channel, slot order: 2 w1
+        int nRgbFirst = 0;                       // source column of m_rgbRow[0]
         int nRgbCount = 0;
     };
 

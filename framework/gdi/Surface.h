@@ -7,8 +7,22 @@
 #include "framework/Types.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+// Hands out memory that starts on a cache line, so that rows of a surface whose width is a
+// multiple of 16 pixels start on one too and whole-line vector stores never straddle two lines.
+template <typename T> struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t Alignment{64};
+    CacheLineAllocator() = default;
+    template <typename U> CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, Alignment); }
+    template <typename U> bool operator==(const CacheLineAllocator<U>&) const { return true; }
+};
 
 constexpr std::uint32_t PixelFromColor(COLORREF c) {
     return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
@@ -67,5 +81,5 @@ private:
     std::uint64_t m_nGeneration = NewGeneration();
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> m_pixels;
 };

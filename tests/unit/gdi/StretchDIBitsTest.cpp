@@ -392,4 +392,25 @@ TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
         DibStretcher::SetSimdEnabledForTesting(true);
         EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
     }
+    // Black beside white, across and down: the largest differences a channel has, blended at
+    // nearly every weight the filters can give them.
+    std::vector<std::vector<int>> checks(7, std::vector<int>(9, 0));
+    for (std::size_t y = 0; y < checks.size(); ++y)
+        for (std::size_t x = 0; x < checks[y].size(); ++x)
+            checks[y][x] = (x + y) % 2 ? 255 : 0;
+    const TestDib checkDib(checks);
+    const Blit extremes[] = {
+        {0, 0, 1900, 40, 0, 0, 9, 7}, // across: about 211 weights between two columns
+        {0, 0, 40, 1500, 0, 0, 9, 7}, // down: about 214 between two rows
+        {0, 0, 8, 6, 0, 0, 9, 7},     // shrunk a little: two taps a pixel
+    };
+    for (const Blit& b : extremes) {
+        Surface fast(1900, 1500, Sentinel);
+        Draw(fast, checkDib, b, HALFTONE);
+        DibStretcher::SetSimdEnabledForTesting(false);
+        Surface plain(1900, 1500, Sentinel);
+        Draw(plain, checkDib, b, HALFTONE);
+        DibStretcher::SetSimdEnabledForTesting(true);
+        EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
+    }
 }
