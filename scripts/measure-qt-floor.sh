@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Measures the floor under the desktop program's start and memory: a Qt 6 Widgets program that
+# does nothing but show a window of the same shape (menu bar and status bar in Japanese, a
+# 250 x 333 picture), one that shows the picture alone, and one that also shows what a game
+# session shows besides (a message box, a dialog in the proportional Japanese font, a tone on
+# ALSA's default device, here a PulseAudio null sink), started in turn with the real program in
+# the same X server (Xvfb): each from launch to the end of its first paint, with its peak
+# resident memory. The real program is ended once its first paint is logged, so its figure here
+# is its start alone (scripts/measure-desktop.sh gives the whole session's peak). A measuring
+# script, not a test: nothing here fails on a slow machine.
+#
+#   scripts/measure-qt-floor.sh [build directory] [runs]     (default: build/default, 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+radozu_setup measure
+build=${1:-build/default}
+runs=${2:-10}
+radozu=$(realpath "$build/platform/qt/radozu")
+floor=$(realpath "$build/platform/qt/bench/qt-start-floor")
+make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
+source scripts/trace-log.sh
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display.txt")"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if command -v pulseaudio >/dev/null; then
+    export PULSE_SERVER="unix:$work/pulse.socket"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-level=error \
+        -L "module-native-protocol-unix socket=$work/pulse.socket auth-anonymous=1" \
+        -L "module-null-sink sink_name=measure rate=48000" >"$work/pulse.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+else
+    export PULSE_SERVER="unix:$work/no-sound-server"
+fi
+mkdir -p "$work/play"
+"$make_sprites" "$work/play/KELDOVAR.DIB" >/dev/null
+
+us_now() { local t=$EPOCHREALTIME; echo "${t/./}"; }
+# One start: prints "<ms to the end of the first paint> <peak KiB>".
+start_floor() { # ARGS...
+    rm -f "$work/painted.txt"
+    local launched; launched=$(us_now)
+    /usr/bin/time -f %M -o "$work/peak.txt" "$floor" "$work/painted.txt" "$@" >/dev/null 2>&1
+    echo "$(( ($(cat "$work/painted.txt") - launched) / 1000 )) $(tail -n1 "$work/peak.txt")"
+}
+trace="$work/trace.txt"
+start_radozu() {
+    rm -f "$trace"
+    local launched; launched=$(us_now)
+    (cd "$work/play" && RADOZU_TRACE="$trace" exec /usr/bin/time -f %M -o "$work/peak.txt" \
+        "$radozu" >/dev/null 2>&1) &
+    local app=$! # /usr/bin/time, whose child is the program
+    trace_wait first-paint 1 30 || { echo "measure-qt-floor: no first paint" >&2; exit 1; }
+    local painted; painted=$(awk '$3 == "first-paint" { print $2; exit }' "$trace")
+    kill -TERM "$(pgrep -P "$app" | head -n1)" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    echo "$(( (painted - launched) / 1000 )) $(grep -E '^[0-9]+$' "$work/peak.txt" | tail -n1)"
+}
+
+: >"$work/bare.txt"; : >"$work/window.txt"; : >"$work/session.txt"; : >"$work/radozu.txt"
+for ((i = 0; i < runs; ++i)); do
+    start_floor --bare >>"$work/bare.txt"
+    start_floor >>"$work/window.txt"
+    start_floor --session >>"$work/session.txt"
+    start_radozu >>"$work/radozu.txt"
+done
+median() { sort -n | awk '{ a[NR] = $1 } END { printf "%s [%s-%s]", a[int((NR + 1) / 2)], a[1], a[NR] }'; }
+echo "Qt start floor ($(date -u +%Y-%m-%d), $(nproc) cores, Xvfb, $runs starts each, in turn;" \
+     "load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"
+for what in bare window session radozu; do
+    printf "%-8s launch to end of first paint %s ms; peak resident %s KiB\n" "$what" \
+        "$(cut -d' ' -f1 "$work/$what.txt" | median)" "$(cut -d' ' -f2 "$work/$what.txt" | median)"
+done
