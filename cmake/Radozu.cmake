@@ -23,14 +23,8 @@ function(radozu_library name)
   endif()
 endfunction()
 
-# radozu_gtest(<name> SOURCES <files...> LIBS <libs...>): one GoogleTest program, registered
-# with CTest test by test.
-function(radozu_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  # GoogleTest's header is much of what compiling a test file costs: every test program takes
-  # it from one precompiled copy.
+# The precompiled GoogleTest header that test programs share, made with the first of them.
+function(radozu_gtest_shared_header name)
   if(NOT TARGET radozu_gtest_header)
     file(WRITE ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp "")
     add_library(radozu_gtest_header OBJECT ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp)
@@ -38,6 +32,23 @@ function(radozu_gtest name)
     target_precompile_headers(radozu_gtest_header PRIVATE <gtest/gtest.h>)
   endif()
   target_precompile_headers(${name} REUSE_FROM radozu_gtest_header)
+endfunction()
+
+# radozu_gtest(<name> SOURCES <files...> LIBS <libs...>): one GoogleTest program, registered
+# with CTest test by test.
+function(radozu_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # GoogleTest's header is much of what compiling a test file costs: every test program takes
+  # it from one precompiled copy. A program that links Qt compiles with Qt's -fPIC, which that
+  # copy was not made with, so it precompiles the header for itself (a library that links Qt
+  # underneath is not seen here: name Qt or qtbackend in LIBS).
+  if(ARG_LIBS MATCHES "(^|;)(Qt6::|qtbackend)")
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  else()
+    radozu_gtest_shared_header(${name})
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # With the header precompiled, g++ 12 takes std::string's inlined copies in a test's
     # "text" + std::string for writes out of bounds or past their end. The sanitizer build
