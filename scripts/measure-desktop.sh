@@ -87,30 +87,14 @@ C
 cc -O2 -o "$work/onsets" "$work/onsets.c"
 
 # ---------------------------------------------------------------- X server and sound server
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display.txt")"
-
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-if command -v pulseaudio >/dev/null; then
-    export PULSE_SERVER="unix:$work/pulse.socket"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-level=error \
-        -L "module-native-protocol-unix socket=$work/pulse.socket auth-anonymous=1" \
-        -L "module-null-sink sink_name=measure rate=48000" >"$work/pulse.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-    pactl info >/dev/null 2>&1 || die "pulseaudio did not start"
-    pactl set-default-sink measure
+source scripts/measure-session.sh
+start_xvfb
+if start_null_sink; then
     parec -d measure.monitor --latency-msec=1 --format=s16le --rate=48000 --channels=1 --raw 2>/dev/null |
         "$work/onsets" >"$work/onsets.txt" &
     pids+=($!)
 else
-    # A desktop whose sound server is PipeWire's: its server is not touched, and the program
-    # runs without a sound device.
     echo "measure-desktop: no pulseaudio here; the beep is not measured"
-    export PULSE_SERVER="unix:$work/no-sound-server"
     : >"$work/onsets.txt"
 fi
 # A fresh null sink works in long blocks until it has settled on the recorder's latency; a

@@ -31,22 +31,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display.txt" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display.txt")"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-if command -v pulseaudio >/dev/null; then
-    export PULSE_SERVER="unix:$work/pulse.socket"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-level=error \
-        -L "module-native-protocol-unix socket=$work/pulse.socket auth-anonymous=1" \
-        -L "module-null-sink sink_name=measure rate=48000" >"$work/pulse.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-else
-    export PULSE_SERVER="unix:$work/no-sound-server"
-fi
+source scripts/measure-session.sh
+start_xvfb
+start_null_sink || true # without a sound server the floor's tone and the beep are silent
+
 mkdir -p "$work/play"
 "$make_sprites" "$work/play/KELDOVAR.DIB" >/dev/null
 

@@ -357,6 +357,21 @@ TEST(StretchDIBits, ACopyAtTheBitmapsOwnSizeShowsTheBitmapAsItIsNow) {
     EXPECT_EQ(copy(whole).GetPixel(5, 3), RGB(250, 0, 3));
 }
 
+namespace {
+
+// Draws b on a w x h surface with the vector loops and again with the scalar ones.
+void ExpectVectorAndScalarAgree(const TestDib& dib, const Blit& b, int w, int h) {
+    Surface fast(w, h, Sentinel);
+    Draw(fast, dib, b, HALFTONE);
+    DibStretcher::SetSimdEnabledForTesting(false);
+    Surface plain(w, h, Sentinel);
+    Draw(plain, dib, b, HALFTONE);
+    DibStretcher::SetSimdEnabledForTesting(true);
+    EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
+}
+
+} // namespace
+
 TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
     const TestDib dib(PseudoRandomImage(40, 30, 9));
     const Blit blits[] = {
@@ -368,30 +383,16 @@ TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
         {0, 0, 41, 64, 0, 0, 40, 16},    // barely wider, four times higher
         {0, 0, 120, 90, 35, 20, 10, 15}, // a corner of the bitmap, large
     };
-    for (const Blit& b : blits) {
-        Surface fast(100, 70, Sentinel);
-        Draw(fast, dib, b, HALFTONE);
-        DibStretcher::SetSimdEnabledForTesting(false);
-        Surface plain(100, 70, Sentinel);
-        Draw(plain, dib, b, HALFTONE);
-        DibStretcher::SetSimdEnabledForTesting(true);
-        EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
-    }
+    for (const Blit& b : blits)
+        ExpectVectorAndScalarAgree(dib, b, 100, 70);
     // Pictures larger than the caches take the streaming stores; many destination rows
     // between the same two source rows take more than one blending sweep.
     const Blit large[] = {
         {0, 0, 2400, 1800, 0, 0, 40, 30},
         {-3, 0, 2390, 1799, 2, 1, 38, 3},
     };
-    for (const Blit& b : large) {
-        Surface fast(2400, 1800, Sentinel);
-        Draw(fast, dib, b, HALFTONE);
-        DibStretcher::SetSimdEnabledForTesting(false);
-        Surface plain(2400, 1800, Sentinel);
-        Draw(plain, dib, b, HALFTONE);
-        DibStretcher::SetSimdEnabledForTesting(true);
-        EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
-    }
+    for (const Blit& b : large)
+        ExpectVectorAndScalarAgree(dib, b, 2400, 1800);
     // Black beside white, across and down: the largest differences a channel has, blended at
     // nearly every weight the filters can give them.
     std::vector<std::vector<int>> checks(7, std::vector<int>(9, 0));
@@ -404,13 +405,6 @@ TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
         {0, 0, 40, 1500, 0, 0, 9, 7}, // down: about 214 between two rows
         {0, 0, 8, 6, 0, 0, 9, 7},     // shrunk a little: two taps a pixel
     };
-    for (const Blit& b : extremes) {
-        Surface fast(1900, 1500, Sentinel);
-        Draw(fast, checkDib, b, HALFTONE);
-        DibStretcher::SetSimdEnabledForTesting(false);
-        Surface plain(1900, 1500, Sentinel);
-        Draw(plain, checkDib, b, HALFTONE);
-        DibStretcher::SetSimdEnabledForTesting(true);
-        EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
-    }
+    for (const Blit& b : extremes)
+        ExpectVectorAndScalarAgree(checkDib, b, 1900, 1500);
 }
