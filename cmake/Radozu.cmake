@@ -26,7 +26,7 @@ endfunction()
 # The precompiled GoogleTest header that test programs share, made with the first of them.
 function(radozu_gtest_shared_header name)
   if(NOT TARGET radozu_gtest_header)
-    file(WRITE ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp "")
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp CONTENT "")
     add_library(radozu_gtest_header OBJECT ${CMAKE_BINARY_DIR}/radozu_gtest_header.cpp)
     target_link_libraries(radozu_gtest_header PRIVATE GTest::gtest)
     target_precompile_headers(radozu_gtest_header PRIVATE <gtest/gtest.h>)

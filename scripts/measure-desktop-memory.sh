@@ -20,18 +20,10 @@ top=${TOP:-30}
 radozu=$(realpath "$build/platform/qt/radozu")
 make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/measure-session.sh
+begin_session measure-desktop-memory
 die() { echo "measure-desktop-memory: $*" >&2; exit 1; }
 
-source scripts/measure-session.sh
 start_xvfb
 start_null_sink ||
     echo "measure-desktop-memory: no pulseaudio here; the program runs without a sound device"

@@ -34,15 +34,8 @@ make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
 ticks_wanted=${TICKS:-600}
 input_samples_wanted=${INPUT_SAMPLES:-40}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ -n "${KEEP:-}" ]; then echo "measure-desktop: logs kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
+source scripts/measure-session.sh
+begin_session measure-desktop
 die() { echo "measure-desktop: $*" >&2; exit 1; }
 
 # ---------------------------------------------------------------- the tone detector
@@ -87,7 +80,6 @@ C
 cc -O2 -o "$work/onsets" "$work/onsets.c"
 
 # ---------------------------------------------------------------- X server and sound server
-source scripts/measure-session.sh
 start_xvfb
 if start_null_sink; then
     parec -d measure.monitor --latency-msec=1 --format=s16le --rate=48000 --channels=1 --raw 2>/dev/null |

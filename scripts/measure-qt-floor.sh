@@ -21,17 +21,9 @@ floor=$(realpath "$build/platform/qt/bench/qt-start-floor")
 make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
 source scripts/trace-log.sh
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source scripts/measure-session.sh
+begin_session measure-qt-floor
+
 start_xvfb
 start_null_sink || true # without a sound server the floor's tone and the beep are silent
 

@@ -1,5 +1,20 @@
-# The X server and the sound server the measuring scripts run the desktop program in. Sourced
-# once $work (a scratch folder) and the array pids (the processes to end on exit) are set.
+# The scratch folder, the X server and the sound server the measuring scripts run the desktop
+# program in. Sourced at the start; begin_session comes first.
+
+# begin_session NAME: a scratch folder in $work and the array pids of processes to end, both
+# cleaned up on exit (the folder kept, and named, when KEEP is set).
+begin_session() {
+    session_name=$1
+    work=$(mktemp -d)
+    pids=()
+    trap end_session EXIT
+}
+end_session() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    if [ -n "${KEEP:-}" ]; then echo "$session_name: logs kept in $work"; else rm -rf "$work"; fi
+}
 
 # start_xvfb: a fresh Xvfb of its own; exports DISPLAY and XDG_RUNTIME_DIR.
 start_xvfb() {

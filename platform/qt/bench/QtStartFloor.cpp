@@ -43,10 +43,8 @@ void ShowTheRestOfASession(QWidget* owner) {
     font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
     font.setPointSize(9);
     dialog.setFont(font);
-    auto* label = new QLabel(QString::fromUtf8("お名前を入力してください。"), &dialog);
-    auto* field = new QLineEdit(QString::fromUtf8("名無し"), &dialog);
-    field->move(0, 20);
-    (void)label;
+    new QLabel(QString::fromUtf8("お名前を入力してください。"), &dialog);
+    (new QLineEdit(QString::fromUtf8("名無し"), &dialog))->move(0, 20);
     dialog.show();
     QApplication::processEvents();
     dialog.repaint();
