@@ -25,7 +25,8 @@ struct HeadlessBackend::Window {
     std::vector<CString> panes;
 };
 
-HeadlessBackend::HeadlessBackend(DWORD startTick) : m_startTick(startTick) {}
+HeadlessBackend::HeadlessBackend(DWORD startTick, std::uint64_t startClock)
+    : m_startTick(startTick), m_startClock(startClock), m_now(startClock) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 
@@ -87,15 +88,15 @@ CString HeadlessBackend::GetCaption(WindowId id) const {
 
 // ------------------------------------------------------------------------- the loop
 
-std::optional<DWORD> HeadlessBackend::NextTimerDue() const {
-    std::optional<DWORD> next;
+std::optional<std::uint64_t> HeadlessBackend::NextTimerDue() const {
+    std::optional<std::uint64_t> next;
     for (const Timer& t : m_timers)
         if (!next || t.due < *next)
             next = t.due;
     return next;
 }
 
-bool HeadlessBackend::DispatchOne(DWORD until) {
+bool HeadlessBackend::DispatchOne(std::uint64_t until) {
     if (!m_queue.empty()) {
         Queued q = m_queue.front();
         m_queue.pop_front();
@@ -132,7 +133,7 @@ bool HeadlessBackend::DispatchOne(DWORD until) {
         // However often the period elapsed meanwhile, one message; the next keeps the phase.
         for (Timer& t : m_timers) {
             if (t.window == fired.window && t.id == fired.id) {
-                DWORD late = m_now - t.due;
+                std::uint64_t late = m_now - t.due;
                 t.due += (late / t.period + 1) * t.period;
             }
         }
@@ -143,14 +144,14 @@ bool HeadlessBackend::DispatchOne(DWORD until) {
     return false;
 }
 
-void HeadlessBackend::RunLoopUntil(DWORD until, const std::function<bool()>& stop) {
+void HeadlessBackend::RunLoopUntil(std::uint64_t until, const std::function<bool()>& stop) {
     for (;;) {
         while (!m_quit && DispatchOne(until))
             if (stop && stop())
                 return;
         if (m_quit || (stop && stop()))
             return;
-        std::optional<DWORD> next = NextTimerDue();
+        std::optional<std::uint64_t> next = NextTimerDue();
         if (!next || *next > until) {
             if (m_now < until)
                 m_now = until;
@@ -171,7 +172,7 @@ bool HeadlessBackend::RunUntil(const std::function<bool()>& pred, DWORD maxMs) {
 }
 
 void HeadlessBackend::RunUntilIdle(DWORD maxMs) {
-    DWORD end = m_now + maxMs;
+    std::uint64_t end = m_now + maxMs;
     RunLoopUntil(end, [this] {
         if (!m_queue.empty() || !m_timers.empty())
             return false;

@@ -11,6 +11,7 @@
 #include "framework/Messages.h"
 #include "framework/gdi/Surface.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -20,13 +21,18 @@
 
 class HeadlessBackend : public Backend {
 public:
+    // The virtual clock counts milliseconds in 64 bits, so it never runs out however long a
+    // simulation plays; GetTickCount gives its low 32 bits and wraps after 49.7 days, as the
+    // window system's does.
     // startTick: what GetTickCount returns before the clock has moved.
-    explicit HeadlessBackend(DWORD startTick = 0);
+    // startClock: where Now() starts; tests start it just short of 2^32 ms to see a run cross
+    // the point where a 32-bit count of milliseconds would wrap.
+    explicit HeadlessBackend(DWORD startTick = 0, std::uint64_t startClock = 0);
     ~HeadlessBackend() override;
 
     // ---------------------------------------------------------------- the loop and the clock
-    // Virtual milliseconds since the backend was made.
-    DWORD Now() const { return m_now; }
+    // Virtual milliseconds since the backend was made (plus startClock).
+    std::uint64_t Now() const { return m_now; }
     // Dispatches everything that falls due within the next ms milliseconds, moving the clock.
     void RunFor(DWORD ms);
     // Runs until pred() holds (checked after every message) or maxMs have passed; TRUE if held.
@@ -82,8 +88,8 @@ public:
         CString text;
         CString caption;
         UINT type;
-        DWORD openedAt;
-        DWORD closedAt;
+        std::uint64_t openedAt;
+        std::uint64_t closedAt;
         int result;
         int depth; // 1 for a box opened from the main loop, 2 for one inside another, ...
     };
@@ -119,8 +125,8 @@ public:
     };
     struct DialogRecord {
         UINT templateId;
-        DWORD openedAt;
-        DWORD closedAt;
+        std::uint64_t openedAt;
+        std::uint64_t closedAt;
         int result;
         int initialFocus;                 // the control that had the focus when it opened
         std::map<int, CString> texts;     // control texts when it closed
@@ -136,7 +142,7 @@ public:
 
     // ---------------------------------------------------------------- other records
     struct BeepRecord {
-        DWORD at;
+        std::uint64_t at;
         UINT type;
     };
     const std::vector<BeepRecord>& Beeps() const { return m_beeps; }
@@ -170,7 +176,7 @@ public:
     void SetStatusPaneText(WindowId statusBar, int pane, const CString& text) override;
     bool IsLockOn(LockKey key) const override { return m_locks[int(key)]; }
     void MessageBeep(UINT type) override;
-    DWORD GetTickCount() const override { return m_startTick + m_now; }
+    DWORD GetTickCount() const override { return DWORD(m_startTick + (m_now - m_startClock)); }
     void SetCursor(HCURSOR cursor) override { m_cursor = cursor; }
     int RunMessageLoop() override;
     void QuitMessageLoop(int exitCode) override;
@@ -182,7 +188,7 @@ private:
         WindowId window;
         UINT_PTR id;
         DWORD period;
-        DWORD due;
+        std::uint64_t due;
         std::uint64_t order;
     };
     struct Queued {
@@ -200,13 +206,14 @@ private:
     WindowId MainFrame() const;
     void QueueInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
     // One message, paint or timer (a timer only if due by `until`); false when nothing is due.
-    bool DispatchOne(DWORD until);
+    bool DispatchOne(std::uint64_t until);
     // Dispatches everything due, moving the clock up to `until`, or until stop() holds.
-    void RunLoopUntil(DWORD until, const std::function<bool()>& stop);
-    std::optional<DWORD> NextTimerDue() const;
+    void RunLoopUntil(std::uint64_t until, const std::function<bool()>& stop);
+    std::optional<std::uint64_t> NextTimerDue() const;
 
-    DWORD m_startTick;
-    DWORD m_now = 0;
+    std::uint64_t m_startTick;
+    std::uint64_t m_startClock;
+    std::uint64_t m_now;
     WindowId m_nextId = 1;
     std::map<WindowId, std::unique_ptr<Window>> m_windows;
     std::vector<Timer> m_timers;

@@ -103,7 +103,7 @@ struct GameSimulator::Snapshot {
 };
 
 struct GameSimulator::Program {
-    explicit Program(DWORD seed) : backend(seed) {}
+    Program(DWORD seed, std::uint64_t clockStart) : backend(seed, clockStart) {}
     HeadlessBackend backend;
     CTobrell01App app;
     CTobrell01View* view = nullptr;
@@ -114,7 +114,7 @@ GameSimulator::GameSimulator(SimOptions options) : m_options(std::move(options))
 GameSimulator::~GameSimulator() = default;
 
 bool GameSimulator::Start(std::string& error) {
-    m_program = std::make_unique<Program>(m_options.seed);
+    m_program = std::make_unique<Program>(m_options.seed, m_options.clockStart);
     HeadlessBackend& backend = m_program->backend;
     backend.SetDefaultViewSize(m_options.viewWidth, m_options.viewHeight);
     if (m_options.snapshot) {
@@ -210,8 +210,8 @@ bool GameSimulator::GetSnapshotResult(std::string& error) const {
     return false;
 }
 
-DWORD GameSimulator::GetSimulatedTime() const {
-    return m_program != nullptr ? m_program->backend.Now() : 0;
+std::uint64_t GameSimulator::GetSimulatedTime() const {
+    return m_program != nullptr ? m_program->backend.Now() - m_options.clockStart : 0;
 }
 
 HeadlessBackend& GameSimulator::GetBackend() {
@@ -260,7 +260,7 @@ bool GameSimulator::Run(std::ostream& trace, SimSummary& summary, std::string& e
     m_totalScore = 0;
     m_nFailedSaves = 0;
     m_strLastFailure.clear();
-    const DWORD simulatedStart = GetSimulatedTime();
+    const std::uint64_t simulatedStart = GetSimulatedTime();
     const auto realStart = std::chrono::steady_clock::now();
     for (int game = 1; game <= m_options.games; ++game)
         PlayGame(game, trace, summary);

@@ -25,6 +25,7 @@ enum class SimPlayer {
 struct SimOptions {
     int games = 1;
     DWORD seed = 1; // the tick count at the view's creation, which seeds the random source
+    std::uint64_t clockStart = 0; // where the backend's virtual clock starts (tests of its wrap)
     SimPlayer player = SimPlayer::Obey;
     DWORD reactionMs = 400;
     double errors = 0.02;
@@ -70,7 +71,7 @@ public:
     bool Start(std::string& error);
     void PlayGame(int game, std::ostream& trace, SimSummary& summary);
     // Virtual milliseconds since the program started.
-    DWORD GetSimulatedTime() const;
+    std::uint64_t GetSimulatedTime() const;
     // The started program's backend and play view (after a successful Start).
     HeadlessBackend& GetBackend();
     CTobrell01View* GetView() const;

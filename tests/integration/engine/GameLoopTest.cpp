@@ -209,7 +209,7 @@ TEST(GameLoop, PaceFollowsTheScheduleAndTheArrowsAtEachRecomputation) {
             h.Backend().RunFor(0);
         }
         ASSERT_TRUE(h.StartGame());
-        std::vector<DWORD> deadlines = {h.Backend().Now()};
+        std::vector<std::uint64_t> deadlines = {h.Backend().Now()};
         auto record = [&] { deadlines.push_back(h.Backend().Now()); };
         const int total = int(c.ticks.size());
         if (c.switchAfter > 0) {
@@ -252,7 +252,7 @@ TEST(GameLoop, StartDuringAGameAbandonsItWithoutWriting) {
     EXPECT_EQ(view->m_bRedUp, 0);
     EXPECT_EQ(view->m_bWhiteUp, 0);
     // The old timer is gone: the new game's first deadline is a full 1.2 s away.
-    const DWORD start = h.Backend().Now();
+    const std::uint64_t start = h.Backend().Now();
     ASSERT_TRUE(h.ObeyCommands(1));
     EXPECT_EQ(h.Backend().Now() - start, 1200u);
 }

@@ -242,4 +242,39 @@ TEST(Simulator, ALongRunKeepsItsRecordsBounded) {
     EXPECT_GE(backend.BoxCount(), 2u);
 }
 
+// A run does not care where the clock stands: started 15 s short of 2^32 ms, with GetTickCount
+// 15 s short of its own wrap, the games cross both and play exactly as they do from zero. A
+// 32-bit virtual clock stood still at the wrap and the run never ended.
+TEST(Simulator, GamesPlayOnAcrossTheWrapOfTheClock) {
+    GameHarness dir(DirectoryOnly());
+    SimOptions options;
+    options.games = 3;
+    options.player = SimPlayer::Human;
+    options.reactionMs = 300;
+    options.errors = 0.0;
+    options.limit = 10;
+    options.trace = true;
+    options.seed = 0xFFFFFFFFu - 15000u;
+    std::ostringstream fromZero;
+    SimSummary expected;
+    std::string error;
+    ASSERT_TRUE(GameSimulator(options).Run(fromZero, expected, error)) << error;
+
+    options.clockStart = (std::uint64_t(1) << 32) - 15000u;
+    GameSimulator simulator(options);
+    std::ostringstream acrossTheWrap;
+    SimSummary summary;
+    ASSERT_TRUE(simulator.Run(acrossTheWrap, summary, error)) << error;
+    EXPECT_EQ(acrossTheWrap.str(), fromZero.str());
+    EXPECT_EQ(summary.games, 3);
+    EXPECT_EQ(summary.commands, expected.commands);
+    EXPECT_DOUBLE_EQ(summary.simulatedSeconds, expected.simulatedSeconds);
+    ASSERT_GT(summary.simulatedSeconds, 15.0);
+    const HeadlessBackend& backend = simulator.GetBackend();
+    EXPECT_GT(backend.Now(), std::uint64_t(1) << 32);
+    // GetTickCount wrapped as the window system's does: it counts on from zero.
+    const std::uint64_t elapsed = backend.Now() - options.clockStart;
+    EXPECT_EQ(backend.GetTickCount(), DWORD(elapsed - 15001u));
+}
+
 } // namespace
