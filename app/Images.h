@@ -1,7 +1,8 @@
 #pragma once
 // The program's small pictures, drawn as pixel art (one character per pixel): the frame's icon
 // IDR_MAINFRAME, a red flag on a pole drawn in 32 x 32 and 16 x 16 and enlarged from them to 48,
-// 64, 128 and 256 pixels (for the window system and the desktop's icon theme); the document icon 129, a page the
+// 64, 128 and 256 pixels (for the window system; the icon files outside the program are drawn
+// at their size by tools/make-icons); the document icon 129, a page the
 // program never shows; and the play view's cursor IDC_GAME_CURSOR, a small arrow whose tip is the
 // hot spot (0, 0). Icons use the 16 colours of the classic system palette; the cursor is
 // monochrome.

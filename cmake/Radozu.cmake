@@ -78,3 +78,9 @@ function(radozu_add_subfolders)
     add_subdirectory(${dir})
   endforeach()
 endfunction()
+
+# The sizes of the frame icon, one list for every platform that asks (tools/make-icons draws
+# them): the desktop's icon theme and the web app take RADOZU_ICON_SIZES (192 and 512 are the web
+# app's), Windows' icon group RADOZU_WINDOWS_ICON_SIZES.
+set(RADOZU_ICON_SIZES 16 24 32 48 64 128 192 256 512)
+set(RADOZU_WINDOWS_ICON_SIZES 16 24 32 48 64 256)

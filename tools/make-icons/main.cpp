@@ -1,76 +1,99 @@
-// make-icons: writes the program's frame icon (IDR_MAINFRAME) as PNG files for the desktop's
-// icon theme, one per size the icon resource holds, from the very pixels the window shows.
+// make-icons: writes the program's icons and its cursor as files for the platforms that want them
+// outside the program: PNG files for the desktop's icon theme and the web app, and the Windows
+// icon and cursor files the resource compiler builds into radozu.exe.
 //
-//   make-icons OUTPUT-FOLDER      writes OUTPUT-FOLDER/<size>x<size>/apps/radozu.png
+//   make-icons --theme FOLDER SIZE...   FOLDER/<size>x<size>/apps/radozu.png for each size
+//   make-icons --ico FILE SIZE...       the frame icon (128) at those sizes as one .ico file
+//   make-icons --document-ico FILE      the document icon (129), as the program holds it
+//   make-icons --cursor FILE            the play view's cursor (141) as a .cur file
+//
+// The frame icon at a size the program holds as pixel art (16 and 32, the window's own icon) is
+// that art; at any other size it is drawn at that size by the sprite sheet's flag drawing.
 
 #include "app/Images.h"
 #include "app/ResourceIds.h"
-
-#include <png.h>
+#include "tools/make-icons/IconFiles.h"
+#include "tools/make-sprites/FlagIcon.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// Straight (not premultiplied) RGBA, as PNG wants it.
-void WriteIconPng(const std::filesystem::path& path, const IconImage& image) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        throw std::runtime_error("cannot open " + path.string() + " for writing");
-    // Made before setjmp: libpng's error jump comes back here.
-    std::vector<png_byte> row(std::size_t(image.width) * 4);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        throw std::runtime_error("cannot write " + path.string());
+bool IsPixelArt(UINT id, int size) {
+    for (const IconArt& art : GetIconArt()) {
+        if (art.id == id && art.width == size && art.height == size)
+            return true;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t argb =
-                image.argb[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
-            png_byte* out = &row[std::size_t(x) * 4];
-            out[0] = png_byte(argb >> 16);
-            out[1] = png_byte(argb >> 8);
-            out[2] = png_byte(argb);
-            out[3] = png_byte(argb >> 24);
-        }
-        png_write_row(png, row.data());
+    return false;
+}
+
+PixelImage FrameIcon(int size) {
+    if (IsPixelArt(IDR_MAINFRAME, size)) {
+        const IconImage* image = FindIconImage(IDR_MAINFRAME, size);
+        return {size, size, {image->argb.begin(), image->argb.end()}};
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0)
-        throw std::runtime_error("cannot write " + path.string());
+    return {size, size, DrawFlagIcon(size)};
+}
+
+std::vector<int> ParseSizes(int argc, char** argv, int first) {
+    std::vector<int> sizes;
+    for (int k = first; k < argc; ++k) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[k], &end, 10);
+        if (end == argv[k] || *end != '\0' || size < 1 || size > 1024)
+            throw std::invalid_argument(std::string("not an icon size: ") + argv[k]);
+        sizes.push_back(int(size));
+    }
+    if (sizes.empty())
+        throw std::invalid_argument("no sizes given");
+    return sizes;
+}
+
+int ShowUsage() {
+    std::fprintf(stderr, "usage: make-icons --theme FOLDER SIZE... | --ico FILE SIZE... |\n"
+                         "                  --document-ico FILE | --cursor FILE\n");
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-icons OUTPUT-FOLDER\n");
-        return 2;
-    }
+    if (argc < 3)
+        return ShowUsage();
+    const std::string_view mode = argv[1];
+    const std::filesystem::path target = argv[2];
     try {
-        for (const IconResource& icon : GetIconResources()) {
-            if (icon.id != IDR_MAINFRAME)
-                continue;
-            for (const IconImage& image : icon.images) {
-                const std::string size =
-                    std::to_string(image.width) + "x" + std::to_string(image.height);
-                const std::filesystem::path folder = std::filesystem::path(argv[1]) / size / "apps";
+        if (mode == "--theme") {
+            for (int size : ParseSizes(argc, argv, 3)) {
+                const std::string name = std::to_string(size) + "x" + std::to_string(size);
+                const std::filesystem::path folder = target / name / "apps";
                 std::filesystem::create_directories(folder);
-                WriteIconPng(folder / "radozu.png", image);
+                WriteFileBytes(folder / "radozu.png", EncodePng(FrameIcon(size)));
             }
+        } else if (mode == "--ico") {
+            std::vector<PixelImage> images;
+            for (int size : ParseSizes(argc, argv, 3))
+                images.push_back(FrameIcon(size));
+            WriteFileBytes(target, BuildIconFile(images));
+        } else if (mode == "--document-ico" && argc == 3) {
+            std::vector<PixelImage> images;
+            for (const IconResource& icon : GetIconResources()) {
+                if (icon.id != IDI_DOCUMENT)
+                    continue;
+                for (const IconImage& image : icon.images)
+                    images.push_back({image.width, image.height, {image.argb.begin(), image.argb.end()}});
+            }
+            WriteFileBytes(target, BuildIconFile(images));
+        } else if (mode == "--cursor" && argc == 3) {
+            WriteFileBytes(target, BuildCursorFile(GetGameCursor()));
+        } else {
+            return ShowUsage();
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-icons: %s\n", error.what());

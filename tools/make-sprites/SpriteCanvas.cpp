@@ -8,7 +8,29 @@ SpriteCanvas::SpriteCanvas(int width, int height, int scale, Rgb background)
       m_nSampleHeight(height * scale),
       m_aSamples(std::size_t(m_nSampleWidth) * std::size_t(m_nSampleHeight), background) {}
 
-void SpriteCanvas::Blend(Rgb& target, Rgb colour, int alpha) {
+SpriteCanvas::SpriteCanvas(int width, int height, int scale)
+    : SpriteCanvas(width, height, scale, Rgb{}) {
+    m_aOpacity.assign(m_aSamples.size(), 0);
+}
+
+void SpriteCanvas::Blend(std::size_t sample, Rgb colour, int alpha) {
+    Rgb& target = m_aSamples[sample];
+    if (!m_aOpacity.empty()) {
+        // Straight-alpha "over": what lies beneath counts by its own opacity.
+        BYTE& opacity = m_aOpacity[sample];
+        const int over = std::min(alpha, 255);
+        const int under = opacity * (255 - over);
+        const int total = over * 255 + under; // the new opacity times 255
+        if (total == 0) {
+            return;
+        }
+        auto mix = [&](int c, int u) {
+            return BYTE((c * over * 255 + u * under + total / 2) / total);
+        };
+        target = Rgb{mix(colour.r, target.r), mix(colour.g, target.g), mix(colour.b, target.b)};
+        opacity = BYTE((total + 127) / 255);
+        return;
+    }
     if (alpha >= 255) {
         target = colour;
         return;
@@ -36,8 +58,8 @@ void SpriteCanvas::FillSamples(double left, double top, double right, double bot
         for (int i = i0; i <= i1; ++i) {
             const double x = (i + 0.5) / s;
             if (inside(x, y)) {
-                Blend(m_aSamples[std::size_t(j) * std::size_t(m_nSampleWidth) + std::size_t(i)],
-                      colour, alpha);
+                Blend(std::size_t(j) * std::size_t(m_nSampleWidth) + std::size_t(i), colour,
+                      alpha);
             }
         }
     }
@@ -156,6 +178,10 @@ void SpriteCanvas::FillVerticalGradient(double y0, double y1, Rgb top, Rgb botto
         auto mix = [t](int a, int b) { return BYTE((a * (4096 - t) + b * t + 2048) / 4096); };
         const Rgb c{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b)};
         std::fill_n(m_aSamples.begin() + std::ptrdiff_t(j) * m_nSampleWidth, m_nSampleWidth, c);
+        if (!m_aOpacity.empty()) {
+            std::fill_n(m_aOpacity.begin() + std::ptrdiff_t(j) * m_nSampleWidth, m_nSampleWidth,
+                        BYTE(255));
+        }
     }
 }
 
@@ -176,6 +202,36 @@ std::vector<Rgb> SpriteCanvas::Reduce() const {
             }
             out[std::size_t(y) * m_nWidth + x] =
                 Rgb{BYTE((r + n / 2) / n), BYTE((g + n / 2) / n), BYTE((b + n / 2) / n)};
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> SpriteCanvas::ReduceArgb() const {
+    std::vector<std::uint32_t> out(std::size_t(m_nWidth) * std::size_t(m_nHeight));
+    const int n = m_nScale * m_nScale;
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int x = 0; x < m_nWidth; ++x) {
+            long long r = 0, g = 0, b = 0, a = 0;
+            for (int j = 0; j < m_nScale; ++j) {
+                const std::size_t row = std::size_t(y * m_nScale + j) * std::size_t(m_nSampleWidth) +
+                                        std::size_t(x * m_nScale);
+                for (int i = 0; i < m_nScale; ++i) {
+                    const Rgb& c = m_aSamples[row + std::size_t(i)];
+                    const int opacity = m_aOpacity.empty() ? 255 : m_aOpacity[row + std::size_t(i)];
+                    r += c.r * opacity;
+                    g += c.g * opacity;
+                    b += c.b * opacity;
+                    a += opacity;
+                }
+            }
+            std::uint32_t pixel = 0;
+            if (a > 0) {
+                auto mean = [a](long long sum) { return std::uint32_t((sum + a / 2) / a); };
+                pixel = std::uint32_t((a + n / 2) / n) << 24 | mean(r) << 16 | mean(g) << 8 |
+                        mean(b);
+            }
+            out[std::size_t(y) * std::size_t(m_nWidth) + std::size_t(x)] = pixel;
         }
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include "tools/dib/DibFile.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,8 @@ class SpriteCanvas {
 public:
     // A canvas of width x height picture pixels, sampled scale x scale times per pixel.
     SpriteCanvas(int width, int height, int scale, Rgb background);
+    // A canvas that starts transparent and keeps each sample's opacity (for icons).
+    SpriteCanvas(int width, int height, int scale);
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -37,12 +40,15 @@ public:
 
     // The picture at its own size, each pixel the rounded mean of its samples; top row first.
     std::vector<Rgb> Reduce() const;
+    // The same for a transparent canvas, as straight (not premultiplied) 0xAARRGGBB: a pixel's
+    // opacity is the mean of its samples', its colour the opacity-weighted mean of theirs.
+    std::vector<std::uint32_t> ReduceArgb() const;
 
 private:
     template <typename Inside>
     void FillSamples(double left, double top, double right, double bottom, Rgb colour, int alpha,
                      Inside inside);
-    void Blend(Rgb& target, Rgb colour, int alpha);
+    void Blend(std::size_t sample, Rgb colour, int alpha);
 
     int m_nWidth;
     int m_nHeight;
@@ -50,4 +56,5 @@ private:
     int m_nSampleWidth;
     int m_nSampleHeight;
     std::vector<Rgb> m_aSamples;
+    std::vector<BYTE> m_aOpacity; // empty on an opaque canvas
 };

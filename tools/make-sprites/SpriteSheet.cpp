@@ -1,6 +1,7 @@
 #include "tools/make-sprites/SpriteSheet.h"
 
 #include "tools/make-sprites/ColourQuantizer.h"
+#include "tools/make-sprites/FlagDrawing.h"
 #include "tools/make-sprites/SpriteCanvas.h"
 
 #include <array>
@@ -12,9 +13,6 @@ namespace {
 // Samples per picture pixel along each axis.
 constexpr int kSupersample = 4;
 
-// The darkest colour of the picture. Outlines are this, never pure black: the arrow hint's fill
-// stops only at pure black, so the picture must not have any.
-constexpr Rgb kOutline{38, 28, 48};
 
 constexpr Rgb kSkyTop{104, 176, 236};
 constexpr Rgb kSkyHorizon{255, 222, 186};
@@ -47,14 +45,6 @@ constexpr Rgb kSandal{160, 102, 60};
 constexpr Rgb kMouth{150, 40, 56};
 constexpr Rgb kTongue{240, 122, 132};
 constexpr Rgb kEyeShine{255, 255, 255};
-constexpr Rgb kStick{200, 144, 84};
-constexpr Rgb kKnob{244, 204, 84};
-constexpr Rgb kRedCloth{222, 34, 46};
-constexpr Rgb kRedClothFold{182, 24, 38};
-constexpr Rgb kWhiteCloth{252, 252, 250};
-constexpr Rgb kWhiteClothFold{220, 222, 232};
-
-constexpr double kLine = 2.4; // outline width in picture pixels
 
 Point Add(Point a, Point b) {
     return {a.x + b.x, a.y + b.y};
@@ -100,6 +90,9 @@ private:
 
     static Point Mirror(Point p, Side side) {
         return side == Side::Red ? p : Point{kSpriteFrameWidth - p.x, p.y};
+    }
+    static FlagPlacement Placement(Side side) {
+        return side == Side::Red ? FlagPlacement{} : FlagPlacement{{kSpriteFrameWidth, 0}, 1, true};
     }
 
     void OutlinedCircle(Point c, double r, Rgb fill) {
@@ -366,51 +359,15 @@ private:
         }
         const bool red = side == Side::Red;
         auto at = [side](Point p) { return Mirror(p, side); };
-
-        // Stick with a knob at the cloth end.
-        const Point tip = Add(hand, Scaled(direction, reach));
-        const Point end = Add(hand, Scaled(direction, -butt));
-        m_canvas.FillCapsule(at(end), at(tip), 2.6 + 2.0, kOutline);
-        m_canvas.FillCapsule(at(end), at(tip), 2.6, kStick);
-
-        // Cloth along the stick near its tip, on the outer side, with a little wave.
-        const Point across =
-            arm == Arm::Down ? Point{direction.y, -direction.x} : Point{direction.y, -direction.x};
-        // 'across' points away from the body (to the left on the red side) for every arm.
-        const Point outward = across.x < 0 ? across : Scaled(across, -1);
-        const double width = arm == Arm::Down ? 36 : 40;
-        const double length = arm == Arm::Down ? 42 : 46;
-        static constexpr std::array<double, 5> kWave{0, 3.0, 0, -3.0, 0};
-        std::vector<Point> cloth;
-        const int steps = int(kWave.size()) - 1;
-        for (int k = 0; k <= steps; ++k) {
-            const double along = reach - 3 - length * k / steps;
-            cloth.push_back(Add(hand, Scaled(direction, along)));
-        }
-        for (int k = steps; k >= 0; --k) {
-            const double along = reach - 3 - length * k / steps + kWave[std::size_t(k)];
-            cloth.push_back(Add(Add(hand, Scaled(direction, along)), Scaled(outward, width)));
-        }
-        std::vector<Point> mirrored;
-        for (const Point& p : cloth) {
-            mirrored.push_back(at(p));
-        }
-        OutlinedPolygon(mirrored, red ? kRedCloth : kWhiteCloth);
-        // A soft shadow where the cloth curls back, between the crest and trough of its wave.
-        std::vector<Point> fold;
-        for (double t : {0.5, 0.75}) {
-            fold.push_back(Add(hand, Scaled(direction, reach - 3 - length * t)));
-        }
-        for (double t : {0.75, 0.5}) {
-            const double wave = t == 0.75 ? kWave[3] : kWave[2];
-            fold.push_back(Add(Add(hand, Scaled(direction, reach - 3 - length * t + wave)),
-                               Scaled(outward, width)));
-        }
-        for (Point& p : fold) {
-            p = at(p);
-        }
-        m_canvas.FillPolygon(fold, red ? kRedClothFold : kWhiteClothFold, 120);
-        OutlinedCircle(at(tip), 3.6, kKnob);
+        const FlagShape flag{hand,
+                             direction,
+                             reach,
+                             butt,
+                             arm == Arm::Down ? 36.0 : 40.0,
+                             arm == Arm::Down ? 42.0 : 46.0,
+                             red ? kRedCloth : kWhiteCloth,
+                             red ? kRedClothFold : kWhiteClothFold};
+        DrawFlag(m_canvas, flag, Placement(side));
 
         // Sleeve, forearm and the hand closed round the stick.
         m_canvas.FillCapsule(at(shoulder), at(elbow), 11 + kLine, kOutline);
