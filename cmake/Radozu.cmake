@@ -1,28 +1,5 @@
 # Small helpers shared by the folders' CMakeLists.txt.
 
-# radozu_library(<name> [LIBS <libs...>] [SUBDIRS <dirs...>] [EXCLUDE <files...>]): a static
-# library of every .cpp in the current folder (and its subfolders listed in SUBDIRS) but those
-# named in EXCLUDE (relative to the folder). Files are globbed so that a new class is one new
-# pair of files and no edit here.
-function(radozu_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SUBDIRS;EXCLUDE" ${ARGN})
-  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  foreach(sub IN LISTS ARG_SUBDIRS)
-    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
-  endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
-  foreach(excluded IN LISTS ARG_EXCLUDE)
-    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
-  endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
-  endif()
-endfunction()
-
 # The precompiled GoogleTest header that test programs share, made with the first of them.
 function(radozu_gtest_shared_header name)
   if(NOT TARGET radozu_gtest_header)
