@@ -20,12 +20,12 @@ top=${TOP:-30}
 radozu=$(realpath "$build/platform/qt/radozu")
 make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
 
-source scripts/measure-session.sh
-begin_session measure-desktop-memory
+source scripts/session.sh
+session_begin measure-desktop-memory
 die() { echo "measure-desktop-memory: $*" >&2; exit 1; }
 
-start_xvfb
-start_null_sink ||
+session_xvfb || exit 1
+session_null_sink ||
     echo "measure-desktop-memory: no pulseaudio here; the program runs without a sound device"
 
 mkdir -p "$work/play"

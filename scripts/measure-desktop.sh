@@ -34,8 +34,8 @@ make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
 ticks_wanted=${TICKS:-600}
 input_samples_wanted=${INPUT_SAMPLES:-40}
 
-source scripts/measure-session.sh
-begin_session measure-desktop
+source scripts/session.sh
+session_begin measure-desktop
 die() { echo "measure-desktop: $*" >&2; exit 1; }
 
 # ---------------------------------------------------------------- the tone detector
@@ -80,8 +80,11 @@ C
 cc -O2 -o "$work/onsets" "$work/onsets.c"
 
 # ---------------------------------------------------------------- X server and sound server
-start_xvfb
-if start_null_sink; then
+session_xvfb || exit 1
+sink=0
+session_null_sink || sink=$?
+[ "$sink" -ne 2 ] || die "no null sink"
+if [ "$sink" -eq 0 ]; then
     parec -d measure.monitor --latency-msec=1 --format=s16le --rate=48000 --channels=1 --raw 2>/dev/null |
         "$work/onsets" >"$work/onsets.txt" &
     pids+=($!)
@@ -168,7 +171,8 @@ awk '$3 == "box-open" { prompt = ($4 ~ /^Ｇｅｔ/); if (!prompt) playing = 0 }
      $3 == "tick" && playing { k++; late = ($1 - (start + k * 100000)) / 1000.0; print "late", late
                                if (prev) print "interval", ($1 - prev) / 1000.0; prev = $1 }' \
     "$trace" >"$work/ticks.txt"
-n_ticks=$(grep -c '^late' "$work/ticks.txt")
+n_ticks=$(grep -c '^late' "$work/ticks.txt" || true)
+[ "$n_ticks" -gt 1 ] || die "no ticks of a game were logged: nothing measured"
 mean_interval=$(awk '$1 == "interval" { s += $2; n++ } END { printf "%.3f", s / n }' "$work/ticks.txt")
 read -r late50 late99 latemax <<<"$(awk '$1 == "late" { print $2 }' "$work/ticks.txt" | percentiles)"
 echo "ticks: $n_ticks in games; mean interval $mean_interval ms (timer 100 ms)"

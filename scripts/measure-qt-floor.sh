@@ -21,11 +21,11 @@ floor=$(realpath "$build/platform/qt/bench/qt-start-floor")
 make_sprites=$(realpath "$build/tools/make-sprites/make-sprites")
 source scripts/trace-log.sh
 
-source scripts/measure-session.sh
-begin_session measure-qt-floor
+source scripts/session.sh
+session_begin measure-qt-floor
 
-start_xvfb
-start_null_sink || true # without a sound server the floor's tone and the beep are silent
+session_xvfb || exit 1
+session_null_sink || true # without a sound server the floor's tone and the beep are silent
 
 mkdir -p "$work/play"
 "$make_sprites" "$work/play/KELDOVAR.DIB" >/dev/null
@@ -58,6 +58,9 @@ for ((i = 0; i < runs; ++i)); do
     start_floor >>"$work/window.txt"
     start_floor --session >>"$work/session.txt"
     start_radozu >>"$work/radozu.txt"
+done
+for what in bare window session radozu; do
+    [ -s "$work/$what.txt" ] || { echo "measure-qt-floor: no start of $what measured (runs: $runs)" >&2; exit 1; }
 done
 median() { sort -n | awk '{ a[NR] = $1 } END { printf "%s [%s-%s]", a[int((NR + 1) / 2)], a[1], a[NR] }'; }
 echo "Qt start floor ($(date -u +%Y-%m-%d), $(nproc) cores, Xvfb, $runs starts each, in turn;" \

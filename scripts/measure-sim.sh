@@ -12,8 +12,8 @@ sim=$(cd "$build" && pwd)/tools/radozu-sim/radozu-sim
 sheet=$(cd "$build" && pwd)/play/KELDOVAR.DIB
 [ -x "$sim" ] || { echo "measure-sim: no $sim (build the radozu-sim target)" >&2; exit 2; }
 [ -f "$sheet" ] || { echo "measure-sim: no $sheet (build the sprites target)" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/session.sh"
+session_begin measure-sim
 cp "$sheet" "$work/"
 cd "$work"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); processor $cpu, $runs runs each"
@@ -25,8 +25,10 @@ for hint in off on; do
     rm -f KELDOVAR.dat
     line=$(taskset -c "$cpu" "$sim" --games 300 --limit 1000 --seed 3 "${flag[@]}")
     rate=$(sed -n 's/.* \([0-9][0-9]*\) commands per second.*/\1/p' <<<"$line")
+    [ -n "$rate" ] || { echo "measure-sim: run $((i + 1)) gave no figure: $line" >&2; exit 1; }
     rates+=("$rate")
   done
+  [ "${#rates[@]}" -gt 0 ] || { echo "measure-sim: nothing measured ($runs runs)" >&2; exit 1; }
   sorted=$(printf '%s\n' "${rates[@]}" | sort -n)
   median=$(sed -n "$(((runs + 1) / 2))p" <<<"$sorted")
   echo "arrows $hint: commands/s ${rates[*]}; median $median [$(head -1 <<<"$sorted")-$(tail -1 <<<"$sorted")]"

@@ -11,4 +11,8 @@ radozu_setup web test
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)" --target site
-exec /usr/bin/python3 tests/web/measure_web.py build/web/site "$@"
+# The real-window part (which keys reach a page) runs in an X server of the session's own.
+source scripts/session.sh
+session_begin measure-web
+session_screen=1024x768x24 session_xvfb || exit 1
+RADOZU_XVFB_DISPLAY=$DISPLAY /usr/bin/python3 tests/web/measure_web.py build/web/site "$@"

@@ -20,27 +20,12 @@ sheet=$(realpath "$build/play/KELDOVAR.DIB")
 ticks_wanted=${TICKS:-300}
 jobs=${RADOZU_JOBS:-$(nproc)}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/radozu-measure.XXXXXX")
-export WINEPREFIX="$work/prefix"
-source scripts/wine-env.sh
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    radozu_wine_stop
-    if [ -n "${KEEP:-}" ]; then echo "measure-windows: logs kept in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
+source scripts/session.sh
+session_begin measure-windows
 die() { echo "measure-windows: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || die "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+session_xvfb || die "no X server"
+unset WINEPREFIX # a throw-away prefix of the session's own
+session_wine_env
 
 echo "radozu Windows figures ($(date -u +%Y-%m-%d), $(nproc) cores, $("$RADOZU_WINE" --version 2>/dev/null), Xvfb)"
 start=$EPOCHREALTIME
@@ -54,11 +39,8 @@ echo "ctest under Wine: $(grep -Eo '[0-9]+ tests passed[^,]*|tests passed, [0-9]
 
 mkdir -p "$work/play"
 cp "$sheet" "$work/play/KELDOVAR.DIB"
-trace="$work/trace.txt"
 launched=$EPOCHREALTIME
-(cd "$work/play" && RADOZU_TRACE="$trace" exec "$RADOZU_WINE" "$radozu" >"$work/stdout.txt" 2>&1) &
-app=$!
-pids+=($app)
+session_launch "$work/play" "$RADOZU_WINE" "$radozu" || die "radozu.exe did not start"
 
 source scripts/trace-log.sh
 wait_for() { trace_wait "$@"; } # EVENT COUNT SECONDS
@@ -130,7 +112,8 @@ awk '$3 == "box-open" { prompt = ($4 ~ /^Ｇｅｔ/); if (!prompt) playing = 0 }
      $3 == "tick" && playing { k++; late = ($1 - (start + k * 100000)) / 1000.0; print "late", late
                                if (prev) print "interval", ($1 - prev) / 1000.0; prev = $1 }' \
     "$trace" >"$work/ticks.txt"
-n_ticks=$(grep -c '^late' "$work/ticks.txt")
+n_ticks=$(grep -c '^late' "$work/ticks.txt" || true)
+[ "$n_ticks" -gt 1 ] || die "no ticks of a game were logged: nothing measured"
 mean_interval=$(awk '$1 == "interval" { s += $2; n++ } END { printf "%.3f", s / n }' "$work/ticks.txt")
 read -r i50 i99 imax <<<"$(awk '$1 == "interval" { print $2 }' "$work/ticks.txt" | percentiles)"
 read -r late50 late99 latemax <<<"$(awk '$1 == "late" { print $2 }' "$work/ticks.txt" | percentiles)"

@@ -4,7 +4,8 @@
 #   radozu_setup GROUP...   with GROUP one of the names below
 # Each group installs only what its task needs: playing never pulls in the test tool chain, and
 # only the beep measurement installs a sound server, never in the place of a running one.
-set -euo pipefail
+# Sourcing it changes none of the reader's shell options; the functions report failures by
+# their status.
 
 # Building and playing the desktop game.
 RADOZU_GROUP_play=(
@@ -39,7 +40,7 @@ RADOZU_GROUP_web=(
 RADOZU_GROUP_windows=(
   g++-mingw-w64-x86-64 googletest                 # the cross compiler; GoogleTest's sources
   wine wine64                                     # running the programs
-  xvfb xdotool imagemagick                        # the end-to-end test under Wine
+  xvfb xdotool imagemagick x11-apps               # the end-to-end test under Wine (xwd: quick screenshots)
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese text in menus, boxes and dialogs
 )
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
@@ -65,6 +66,12 @@ RADOZU_GROUP_package=(
 radozu_missing_packages() {
   local group p
   for group in "$@"; do
+    if ! declare -p "RADOZU_GROUP_$group" >/dev/null 2>&1; then
+      echo "radozu_setup: no group '$group' (have: play test web windows measure package)" >&2
+      return 2
+    fi
+  done
+  for group in "$@"; do
     local -n list="RADOZU_GROUP_$group"
     for p in "${list[@]}"; do
       dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
@@ -75,12 +82,12 @@ radozu_missing_packages() {
 radozu_setup() {
   [ $# -gt 0 ] || set -- play test
   local missing
-  missing=$(radozu_missing_packages "$@")
+  missing=$(radozu_missing_packages "$@") || return
   [ -z "$missing" ] && return 0
   echo "radozu: installing the missing packages for $* (nothing is removed):" $missing
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
+  $sudo apt-get update -q || return
   # shellcheck disable=SC2086
   # --no-remove: a package that would replace an installed one (a sound server, say) stops the
   # installation instead.

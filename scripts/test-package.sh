@@ -26,13 +26,7 @@ for tool in cpack lintian dpkg-deb desktop-file-validate appstreamcli Xvfb xdoto
 done
 
 fail() { echo "test-package: FAIL: $*" >&2; exit 1; }
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+source scripts/session.sh
 
 # ---------------------------------------------------------------- build and package
 cmake --preset package
@@ -42,9 +36,8 @@ rm -f build/package/radozu_*.deb
 deb=$(ls build/package/radozu_*.deb)
 echo "test-package: built $deb"
 
-rm -rf "$out"
-mkdir -p "$out"
-out=$(realpath "$out")
+session_begin test-package "$out" || fail "no output folder $out"
+out=$work
 
 # ---------------------------------------------------------------- lintian and the dependencies
 lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$out/lintian.txt" ||
@@ -96,11 +89,7 @@ sim_help=$("$root/usr/games/radozu-sim" --help) || fail "radozu-sim --help"
 grep -q -- '--snapshot' <<<"$sim_help" || fail "radozu-sim --help"
 
 # ---------------------------------------------------------------- the first start, under X
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out/display.txt" 2>"$out/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/display.txt" ] && break; sleep 0.05; done
-[ -s "$out/display.txt" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$out/display.txt")"
+session_xvfb || fail "no X server"
 
 home="$out/home"
 mkdir -p "$home" "$out/elsewhere"
@@ -139,7 +128,7 @@ grep -qx "radozu: playing in $folder (made it, with a copy of .*/usr/games/../sh
 
 # The view shows the resting pose: of the five poses, stretched to the view's size, pose 1 is
 # the one closest to what the view shows.
-import -window root "$out/first.png"
+session_shot first "$out"
 read -r _ vx vy vw vh <<<"$(awk '$3 == "first-paint" { $1 = $2 = $3 = ""; print; exit }' "$trace")"
 convert "$out/first.png" -crop "${vw}x${vh}+${vx}+${vy}" +repage "$out/view.png"
 best=0

@@ -10,25 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${RADOZU_JOBS:-$(nproc)}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/radozu-windows.XXXXXX")
-export WINEPREFIX="$work/prefix"
-source scripts/wine-env.sh
-xvfb=""
-cleanup() {
-  radozu_wine_stop
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source scripts/session.sh
+session_begin test-windows
+session_xvfb || exit 1
+unset WINEPREFIX # always a throw-away prefix of the session's own
+session_wine_env
 
 SECONDS=0
 ( radozu_wine_warm; echo "test-windows: Wine prefix ready in ${SECONDS} s" ) &

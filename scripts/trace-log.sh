@@ -9,12 +9,13 @@ count_of() { awk -v e="$1" '$3 == e' "$trace" 2>/dev/null | wc -l; }
 last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
 
 # trace_wait EVENT COUNT SECONDS: waits until the log holds COUNT lines of EVENT; status 1 when
-# they have not come within SECONDS.
+# they have not come within SECONDS of real time (a deadline on the clock: on a busy machine each
+# look takes longer, and the wait must not end sooner for it).
 trace_wait() {
-    local i
-    for ((i = 0; i < $3 * 100; ++i)); do
+    local deadline=$(( ${EPOCHREALTIME/./} + $3 * 1000000 ))
+    while :; do
         [ "$(count_of "$1")" -ge "$2" ] && return 0
-        sleep 0.01
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+        sleep 0.02
     done
-    return 1
 }

@@ -25,18 +25,9 @@ for tool in Xvfb xdotool xkbcomp import convert compare; do
     fi
 done
 
-rm -rf "$out"
-mkdir -p "$out"
-out=$(realpath "$out")
-
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/session.sh"
+session_begin e2e-desktop "$out" || exit 1
+out=$work
 
 fail() {
     echo "e2e: FAIL: $*" >&2
@@ -44,14 +35,7 @@ fail() {
 }
 
 # ---------------------------------------------------------------- the X server
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$out/display.txt" 2>"$out/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$out/display.txt" ] && break
-    sleep 0.05
-done
-[ -s "$out/display.txt" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$out/display.txt")"
+session_xvfb -noreset || fail "no X server"
 # No window manager: the keyboard goes where the program puts the focus.
 
 # As on most desktops, the Scroll Lock key locks a modifier that drives the "Scroll Lock"
@@ -63,7 +47,7 @@ grep -q 'modifier_map Mod3 { <SCLK> }' "$out/keymap.xkb" || fail "no place for S
 xkbcomp -w 0 "$out/keymap.xkb" "$DISPLAY"
 
 trace=""
-shot() { import -window root "$out/$1.png"; }
+shot() { session_shot "$1" "$out"; }
 
 source "$(dirname "$0")/../../scripts/trace-log.sh"
 # wait_for EVENT COUNT SECONDS: until the trace holds COUNT lines of EVENT.
@@ -73,12 +57,9 @@ wait_for() { trace_wait "$@" || fail "no $1 (#$2) within $3s; trace: $trace"; }
 run1="$out/run1"
 mkdir -p "$run1"
 "$make_sprites" "$run1/KELDOVAR.DIB" >/dev/null
-trace="$run1/trace.txt"
 # Scroll Lock is on before the program starts: the program can only know it from the X server.
 xdotool key Scroll_Lock
-(cd "$run1" && RADOZU_TRACE="$trace" exec "$radozu" >"$run1/stdout.txt" 2>"$run1/stderr.txt") &
-app=$!
-pids+=($app)
+session_launch "$run1" "$radozu" || fail "radozu did not start, twice"
 wait_for first-paint 1 20
 sleep 0.6
 shot 01-scroll-lock-at-start
@@ -267,13 +248,10 @@ wait "$app" || code=$?
 # ---------------------------------------------------------------- run 2: no sprite sheet
 run2="$out/run2"
 mkdir -p "$run2"
-trace="$run2/trace.txt"
 # Without a sheet in the current directory the game plays in the player's folder, which this
 # program (run from the build tree, so with no installed sheet to copy) makes without one.
-(cd "$run2" && XDG_DATA_HOME="$run2/data" HOME="$run2/home" RADOZU_TRACE="$trace" \
-    exec "$radozu" >"$run2/stdout.txt" 2>"$run2/stderr.txt") &
-app=$!
-pids+=($app)
+session_launch "$run2" env XDG_DATA_HOME="$run2/data" HOME="$run2/home" "$radozu" ||
+    fail "radozu did not start, twice"
 wait_for box-open 1 20
 sleep 0.3
 shot 07-start-failure

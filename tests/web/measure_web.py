@@ -201,12 +201,16 @@ def measure_real_keys():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/"
-    display = ":%d" % (90 + os.getpid() % 100)
-    env = dict(os.environ, DISPLAY=display)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stderr=subprocess.DEVNULL)
-    try:
+    # scripts/measure-web.sh starts the X server (scripts/session.sh); run alone, this starts one.
+    display = os.environ.get("RADOZU_XVFB_DISPLAY")
+    xvfb = None
+    if not display:
+        display = ":%d" % (90 + os.getpid() % 100)
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stderr=subprocess.DEVNULL)
         time.sleep(1)
+    env = dict(os.environ, DISPLAY=display)
+    try:
         # One browser per accelerator: one that closes the tab ends its browser.
         for key in "AHQSVWX":
             browser = RealBrowser(env, url)
@@ -234,8 +238,9 @@ def measure_real_keys():
         finally:
             browser.close()
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb is not None:
+            xvfb.terminate()
+            xvfb.wait()
         server.shutdown()
 
 

@@ -34,22 +34,9 @@ for tool in Xvfb xdotool import convert compare; do
     fi
 done
 
-rm -rf "$out"
-mkdir -p "$out"
-out=$(realpath "$out")
-
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    if [ -n "${own_prefix:-}" ]; then
-        radozu_wine_stop
-        rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
-    fi
-}
-trap cleanup EXIT
+source "$here/../../scripts/session.sh"
+session_begin e2e-windows "$out" || exit 1
+out=$work
 
 fail() {
     echo "e2e: FAIL: $*" >&2
@@ -58,23 +45,15 @@ fail() {
 
 # ---------------------------------------------------------------- X server and Wine
 if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$out/display.txt" 2>"$out/xvfb.log" &
-    pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$out/display.txt" ] && break
-        sleep 0.05
-    done
-    [ -s "$out/display.txt" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$out/display.txt")"
-    # A Wine server started without this display would not show windows on it.
-    own_prefix=1
-    export WINEPREFIX="$out/wine-prefix"
+    session_xvfb || fail "no X server"
+    # A Wine server started without this display would not show windows on it: a prefix of the
+    # session's own.
+    unset WINEPREFIX
 fi
-source "$here/../../scripts/wine-env.sh"
-radozu_wine_warm
+session_wine || fail "the Wine prefix could not be made"
 
 trace=""
-shot() { import -window root "$out/$1.png"; }
+shot() { session_shot "$1" "$out"; }
 
 source "$here/../../scripts/trace-log.sh"
 # wait_for EVENT COUNT SECONDS: until the trace holds COUNT lines of EVENT.
@@ -83,17 +62,14 @@ wait_for() { trace_wait "$@" || fail "no $1 (#$2) within $3s; trace: $trace"; }
 # Ctrl+A until the start prompt opens: the main window takes the keyboard back from a box a
 # moment after the box has gone (a press before that goes nowhere, one during the prompt too).
 start_game() {
-    local boxes i j
+    local boxes i
     boxes=$(count_of box-open)
     for ((i = 0; i < 5; ++i)); do
         # Without a window manager Wine sometimes leaves the keyboard nowhere when a box closes;
         # a click on the main window's title bar gives it back.
         [ "$i" -ge 2 ] && xdotool mousemove 180 58 click 1 && sleep 0.2
         xdotool key ctrl+a
-        for ((j = 0; j < 40; ++j)); do
-            [ "$(count_of box-open)" -gt "$boxes" ] && return 0
-            sleep 0.05
-        done
+        trace_wait box-open $((boxes + 1)) 5 && return 0
     done
     fail "Ctrl+A opened no start prompt"
 }
@@ -108,15 +84,12 @@ focus_dialog() {
 }
 
 start_program() { # folder: radozu.exe started there, its trace in the folder
-    local dir=$1
-    trace="$dir/trace.txt"
-    (cd "$dir" && RADOZU_TRACE="$trace" exec "$RADOZU_WINE" "$radozu" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
-    app=$!
-    pids+=($app)
+    session_launch "$1" "$RADOZU_WINE" "$radozu" || fail "radozu.exe did not start, twice"
 }
 
 # The pose the view shows: of the five poses, stretched to the view's size, the closest one.
 view_pose() { # screenshot name
+    session_png "$1" "$out"
     convert "$out/$1.png" -crop "${vw}x${vh}+${vx}+${vy}" +repage "$out/view-$1.png"
     local best=0 best_error=2 pose error
     for pose in 1 2 3 4 5; do
@@ -189,22 +162,15 @@ wait_for_status 2 "" 5
 echo "Caps Lock: CAP shown and blanked"
 sleep 0.3
 
-# F and J during a game: red up is pose 2, then white up alone is pose 5. On a busy machine the
-# game's first deadline (1.2 s) may come before the keys: then the checks are made again in a new
-# game. Each start abandons the game before it; this folder's table is not looked at.
-press_and_shoot() { # xdotool key action, message and virtual key the view must get, screenshot
-    local before i
-    before=$(count_of paint-end)
-    xdotool $1
-    for ((i = 0; i < 40; ++i)); do
-        awk -v m="$2" -v k="$3" -v n="$before" '$3 == "paint-end" { p++ }
-            $3 == "input" && $4 == m && $5 == k { seen = 1 }
-            $3 == "paint-end" && seen && p > n { painted = 1 } END { exit !painted }' "$trace" && break
-        sleep 0.05
-    done
-    [ "$i" -lt 40 ] || return 1
-    sleep 0.1
-    shot "$4"
+# F and J during a game: red up alone is pose 2, white up alone is pose 5. Each check acts within
+# one command: the key goes down, its paint is logged, the screen is grabbed (xwd, a few
+# milliseconds; the PNG is made afterwards), and the grab counts only if no deadline came in
+# between (no new command, each of which beeps, and no verdict). Otherwise, as when a busy
+# machine is slower than the game's first deadline (1.2 s), a new game is started and the check
+# made again. Each start abandons the game before it; this folder's table is not looked at.
+key_painted() { # message, virtual key, lines of the trace before: the view got the key and painted since
+    awk -v m="$1" -v k="$2" -v n="$3" 'NR <= n { next } $3 == "input" && $4 == m && $5 == k { seen = 1 }
+        $3 == "paint-end" && seen { painted = 1; exit } END { exit !painted }' "$trace"
 }
 close_boxes() { # Enter on a box left open, Esc on a name dialog
     if [ "$(count_of box-open)" -gt "$(count_of box-close)" ]; then
@@ -218,44 +184,51 @@ close_boxes() { # Enter on a box left open, Esc on a name dialog
         sleep 0.5
     fi
 }
-posed=0
-for try in 1 2 3 4 5; do
-    close_boxes
-    boxes=$(count_of box-open)
-    start_game
-    [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
-    [ "$try" -eq 1 ] && shot 02-get-ready
-    xdotool key Return
-    wait_for box-close $((boxes + 1)) 10
-    # The main window takes the keyboard back a moment after the box has gone.
-    sleep 0.3
-    ok=1
-    press_and_shoot "keydown f" 256 70 03-red-up || ok=0
-    xdotool keyup f
-    if [ "$ok" -eq 1 ]; then
-        sleep 0.15
-        press_and_shoot "keydown j" 256 74 04-white-up || ok=0
-    fi
-    xdotool keyup j
-    if [ "$ok" -eq 1 ] && [ "$(count_of box-open)" -eq $((boxes + 1)) ]; then
-        posed=1
-        break
-    fi
-    echo "pose check $try: the game ended before the keys were shown; again"
-done
-[ "$posed" -eq 1 ] || fail "no game lasted long enough for the pose checks"
-read -r pose error <<<"$(view_pose 03-red-up)"
-echo "F held: pose $pose (RMSE $error)"
-[ "$pose" -eq 2 ] || fail "with F held the view shows pose $pose, not red up"
-read -r pose error <<<"$(view_pose 04-white-up)"
-echo "J held: pose $pose (RMSE $error)"
-[ "$pose" -eq 5 ] || fail "with J held the view shows pose $pose, not white up"
+in_game=0 # a game started here still runs (as far as the trace tells)
+check_pose() { # key, virtual key, screenshot name, the pose it must show, what that is
+    local try lines beeps boxes granted=0 pose error
+    for try in 1 2 3 4 5; do
+        if [ "$in_game" -eq 0 ] || [ "$(count_of box-open)" -gt "$(count_of box-close)" ]; then
+            close_boxes
+            boxes=$(count_of box-open)
+            start_game
+            [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
+            [ -f "$out/02-get-ready.png" ] || shot 02-get-ready
+            xdotool key Return
+            wait_for box-close $((boxes + 1)) 10
+            # The main window takes the keyboard back a moment after the box has gone.
+            sleep 0.3
+            in_game=1
+        fi
+        lines=$(wc -l <"$trace")
+        beeps=$(count_of beep)
+        boxes=$(count_of box-open)
+        xdotool keydown "$1"
+        if session_wait 5 key_painted 256 "$2" "$lines"; then
+            session_grab "$3" "$out"
+            [ "$(count_of beep)" -eq "$beeps" ] && [ "$(count_of box-open)" -eq "$boxes" ] && granted=1
+        fi
+        xdotool keyup "$1"
+        [ "$(count_of box-open)" -eq "$boxes" ] || in_game=0
+        [ "$granted" -eq 1 ] && break
+        echo "$3 (try $try): a deadline came before the grab; in a new game again"
+        in_game=0
+    done
+    [ "$granted" -eq 1 ] || fail "in five games no command lasted long enough for the $5 check"
+    read -r pose error <<<"$(view_pose "$3")"
+    echo "$5: pose $pose (RMSE $error, try $try)"
+    [ "$pose" -eq "$4" ] || fail "with $1 held the view shows pose $pose, not $5"
+}
+check_pose f 70 03-red-up 2 "red up"
+# The next check may run in the same game: J alone, once the release of F is painted.
+sleep 0.15
+check_pose j 74 04-white-up 5 "white up"
 
 # The rules box (Ctrl+H) opened during a game does not pause it: the timer goes on inside the
 # box's own loop, the view gets no keys, so the first command that wants a flag up fails and the
 # verdict opens over the rules box.
 ruled=0
-for try in 1 2 3; do
+for try in 1 2 3 4 5; do
     close_boxes
     start_game
     xdotool key Return
@@ -264,11 +237,8 @@ for try in 1 2 3; do
     ticks_before=$(count_of tick)
     boxes=$(count_of box-open)
     xdotool key ctrl+h
-    for ((i = 0; i < 40; ++i)); do
-        [ "$(count_of box-open)" -gt "$boxes" ] && break
-        [ "$i" -eq 12 ] && xdotool key ctrl+h
-        sleep 0.05
-    done
+    # Once more if the keyboard was not yet back (a box that opened meanwhile refuses the second).
+    trace_wait box-open $((boxes + 1)) 1 || { xdotool key ctrl+h; trace_wait box-open $((boxes + 1)) 5 || true; }
     case "$(last_details box-open)" in
     "　　　指示に従って"*) ruled=1; break ;;
     esac
@@ -401,10 +371,7 @@ mkfifo "$out/hold-input"
 (cd "$run4" && exec "$RADOZU_WINE" "$holder" KELDOVAR.dat <"$out/hold-input" >"$run4/hold.txt" 2>&1) &
 pids+=($!)
 exec 8>"$out/hold-input"
-for _ in $(seq 200); do
-    grep -q held "$run4/hold.txt" 2>/dev/null && break
-    sleep 0.05
-done
+session_wait 60 grep -q held "$run4/hold.txt" 2>/dev/null || true
 grep -q held "$run4/hold.txt" || fail "the holder could not open KELDOVAR.dat"
 failed_start "$run4" 11-table-held
 exec 8>&-
