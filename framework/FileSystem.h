@@ -155,9 +155,14 @@ public:
     virtual std::uint32_t GetProcessId() = 0;
     // the folder the framework's profile lives in, empty when the system has none;
     virtual std::string GetProfileDirectory() = 0;
-    // a short English description of a failure, for a line on standard error.
+    // a short English description of a failure, for a line on standard error. A folder where
+    // a file was expected and a file another program holds are told in the same words on every
+    // system (kFolderInsteadOfFile, kHeldByAnotherProgram), whichever call met them.
     virtual std::string DescribeError(const FileResult& result) = 0;
 };
+
+inline constexpr const char* kFolderInsteadOfFile = "it is a directory, not a regular file";
+inline constexpr const char* kHeldByAnotherProgram = "another program has it open";
 
 // The system's own file system, defined by the one implementation built for the platform.
 FileSystem& GetSystemFileSystem();

@@ -251,9 +251,15 @@ std::string PosixFileSystem::GetProfileDirectory() {
 }
 
 std::string PosixFileSystem::DescribeError(const FileResult& result) {
+    // A folder is refused as not a regular file by an open for reading, and with EISDIR by the
+    // system itself when the open may create or write: the player sees one wording for both.
+    if (result.osError == EISDIR)
+        return kFolderInsteadOfFile;
     if (result.error == FileError::NotRegularFile)
-        return result.osError == EISDIR ? "it is a directory, not a regular file"
-                                        : "it is not a regular file (a pipe, device or socket)";
+        return "it is not a regular file (a pipe, device or socket)";
+    // The lock's EWOULDBLOCK reads "Resource temporarily unavailable", which says nothing.
+    if (result.error == FileError::SharingViolation)
+        return kHeldByAnotherProgram;
     if (result.osError != 0)
         return std::strerror(result.osError);
     switch (result.error) {
@@ -263,8 +269,6 @@ std::string PosixFileSystem::DescribeError(const FileResult& result) {
         return "not found";
     case FileError::AccessDenied:
         return "access denied";
-    case FileError::SharingViolation:
-        return "held open by another program";
     case FileError::DiskFull:
         return "no space left on the disk";
     case FileError::TooManyOpenFiles:

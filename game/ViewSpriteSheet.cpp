@@ -14,16 +14,14 @@
 
 void CTobrell01View::LoadSpriteSheet() {
     // Open mode 0: read only, no sharing with other openers; the file must exist. A missing,
-    // locked or unreadable file raises CFileException, which fails the view's creation. A sheet
-    // that is there but cannot be used (a folder, a pipe, a device, one it may not read) also
-    // gets one line on standard error, since the box cannot tell it from a missing one.
+    // locked or unreadable file raises CFileException, which fails the view's creation. The
+    // framework's box then says only that the start failed, so one line on standard error names
+    // the file, its folder and the cause (missing, held by another program, a folder, ...).
     CFile file;
     CFileException error;
     if (!file.Open(kSpriteFileName, CFile::modeRead | CFile::shareCompat, &error)) {
-        if (error.m_cause != CFileException::fileNotFound &&
-            error.m_cause != CFileException::sharingViolation)
-            WriteDiagnosticLine(DescribeFileLocation(kSpriteFileName) +
-                                ": the sprite sheet cannot be opened: " + error.DescribeCause());
+        WriteDiagnosticLine(DescribeFileLocation(kSpriteFileName) +
+                            ": the sprite sheet cannot be opened: " + error.DescribeCause());
         throw error;
     }
     const ULONGLONG length = file.GetLength();

@@ -29,9 +29,9 @@ excluded=(
   'ScoreFileTest\.LoadIsRefusedWhileAnotherOpenerHoldsTheFile'
   'ScoreFileTest\.TheFileStaysLockedUntilTheNewContentIsInPlace'
   'ScoreFileTest\.EverySaveFailureIsReportedByItsCauseAndLeavesTheOldFile'
-  'SpriteSheetLoader\.MissingOrLockedFileFailsWithoutComplaint'
+  'SpriteSheetLoader\.MissingOrLockedFileFailsWithItsLine'
   'SaveSituations\.LeftoversOfDeadSavesAreRemovedAndOnlyThose'
-  'Startup\.AScoreFileHeldByAnotherProgramIsNamed'
+  'Startup\.AFileHeldByAnotherProgramIsNamed'
   # child processes, users and owners
   'CFileTest\.ExclusiveOpenRefusesAnotherProcess'
   'ScoreFileTest\.AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewTable'
@@ -41,7 +41,7 @@ excluded=(
   'CFileTest\.WhatIsNotARegularFileIsRefusedAtOnce'
   'SaveSituations\.WhatIsNotARegularFileIsRefusedAndNeverReplaced'
   'SaveSituations\.EveryHardLinkSeesTheNewTable'
-  'Startup\.AFileThatStopsTheStartIsNamedWithItsFolderAndTheCause'
+  'Startup\.AScoreFileThatIsNoFileOrCannotBeMadeIsNamed'
   # standard error
   'SpriteSheetLoader\.RefusesSheetsCutShort'
   'SpriteSheetLoader\.RefusesBadHeaderFields'

@@ -72,7 +72,7 @@ FileStatus OpenNativeFile(const std::wstring& path, int access, int creation, Fi
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         FileStatus status;
         status.failure = FileFailure::NotRegularFile;
-        status.code = ERROR_ACCESS_DENIED;
+        status.code = ERROR_DIRECTORY;
         return status;
     }
     DWORD desired = access == 0   ? GENERIC_READ

@@ -41,6 +41,9 @@ FileResult ResultOf(const FileStatus& status) {
     return FileResult(error, std::int32_t(status.code));
 }
 
+// ERROR_DIRECTORY: the code the native half gives a folder opened as a file.
+constexpr std::int32_t kErrorDirectory = 267;
+
 // ERROR_INVALID_HANDLE, for a handle this file system never gave out.
 FileResult BadHandle() {
     return FileResult(FileError::Other, 6);
@@ -362,6 +365,11 @@ std::string Win32FileSystem::GetProfileDirectory() {
 }
 
 std::string Win32FileSystem::DescribeError(const FileResult& result) {
+    // The same words as on the other systems for the two causes a player meets first.
+    if (result.error == FileError::NotRegularFile && result.osError == kErrorDirectory)
+        return kFolderInsteadOfFile;
+    if (result.error == FileError::SharingViolation)
+        return kHeldByAnotherProgram;
     return Win32Native::DescribeNativeError(std::uint32_t(result.osError));
 }
 

@@ -23,7 +23,7 @@ struct StartCase {
 
 TEST(Startup, BadSpriteSheetEndsTheStart) {
     const StartCase cases[] = {
-        {"missing", [](GameHarness&) {}, false},
+        {"missing", [](GameHarness&) {}, true},
         {"cut short",
          [](GameHarness& h) {
              const auto& sheet = GetSpriteFixtureBytes();
@@ -53,7 +53,7 @@ TEST(Startup, BadSpriteSheetEndsTheStart) {
         // The high-score file was read, and made, before the sheet.
         EXPECT_TRUE(h.FileExists("KELDOVAR.dat"));
         if (c.complains) {
-            EXPECT_EQ(err.rfind("KELDOVAR.DIB: ", 0), 0u) << err;
+            EXPECT_EQ(err.rfind("KELDOVAR.DIB", 0), 0u) << err;
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         } else {
             EXPECT_EQ(err, "");
@@ -83,76 +83,121 @@ public:
     }
 };
 
-// A start that fails because of the score file (or of a sprite sheet that is there but cannot be
-// used) keeps the framework's one box and says why in one line: the file, its absolute folder and
-// the cause. Nothing blocks, whatever kind of file stands in the way.
-// POSIX only: FIFOs, and the causes are the C library's texts ("Is a directory").
-#ifndef _WIN32
+// Runs the start with the diagnostic lines taken; checks the framework's one box and returns
+// the lines.
+std::vector<std::string> FailedStartLines(GameHarness& h, FileSystem& fileSystem) {
+    std::vector<std::string> lines;
+    BOOL started = TRUE;
+    {
+        ScopedFileSystem scope(fileSystem);
+        ScopedDiagnosticSink sink([&](const std::string& line) { lines.push_back(line); });
+        started = h.Start();
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(h.View(), nullptr);
+    EXPECT_EQ(h.Backend().Boxes().size(), 1u);
+    if (!h.Backend().Boxes().empty()) {
+        EXPECT_EQ(h.Backend().Boxes()[0].text.Str(),
+                  Utf8ToCp932("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"));
+    }
+    return lines;
+}
+
+struct LineCase {
+    const char* what;
+    std::function<void(GameHarness&)> prepare;
+    const char* file;
+    const char* cause; // a part of the cause's text (or "" for any)
+};
+
+// Checks the one line of each case: the file, its absolute folder, what it is, the cause.
+void ExpectStartLines(const LineCase* begin, const LineCase* end, bool refuseScoreFile = false) {
+    for (const LineCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->what);
+        GameHarness h(GameHarness::Options{1000, GameHarness::Sprites::Fixture, false});
+        c->prepare(h);
+        ScoreFileRefused faults;
+        faults.refuse = refuseScoreFile;
+        const std::vector<std::string> lines = FailedStartLines(h, faults);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string folder = std::filesystem::canonical(h.Directory()).string();
+        const std::string what = std::string(c->file) == "KELDOVAR.dat"
+                                     ? ": the high-score file cannot be read or created: "
+                                     : ": the sprite sheet cannot be opened: ";
+        const std::string start = std::string(c->file) + " in " + folder + what;
+        EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+        EXPECT_GT(lines[0].size(), start.size()) << "no cause";
+        EXPECT_NE(lines[0].find(c->cause), std::string::npos) << lines[0];
+    }
+}
+
+void RemoveSheet(GameHarness& h) {
+    std::filesystem::remove(h.Directory() / "KELDOVAR.DIB");
+}
+
+// A start that fails because of either file keeps the framework's one box and says why in one
+// line: the file, its absolute folder and the cause; a folder in place of either file is told
+// in the same words.
 TEST(Startup, AFileThatStopsTheStartIsNamedWithItsFolderAndTheCause) {
-    const struct {
-        const char* what;
-        std::function<void(GameHarness&)> prepare;
-        const char* file;
-        const char* cause;
-    } cases[] = {
+    const LineCase cases[] = {
+        {"the sprite sheet is missing", RemoveSheet, "KELDOVAR.DIB",
+#ifdef _WIN32
+         ""}, // the system's own text, which differs between Windows and Wine
+#else
+         "No such file or directory"},
+#endif
         {"the score file is a folder",
          [](GameHarness& h) { std::filesystem::create_directory(h.Directory() / "KELDOVAR.dat"); },
-         "KELDOVAR.dat", "Is a directory"},
+         "KELDOVAR.dat", kFolderInsteadOfFile},
+        {"the sprite sheet is a folder",
+         [](GameHarness& h) {
+             RemoveSheet(h);
+             std::filesystem::create_directory(h.Directory() / "KELDOVAR.DIB");
+         },
+         "KELDOVAR.DIB", kFolderInsteadOfFile},
+    };
+    ExpectStartLines(std::begin(cases), std::end(cases));
+}
+
+// Held by another program (another instance loading it, say), either file stops the start
+// with a line that says so.
+TEST(Startup, AFileHeldByAnotherProgramIsNamed) {
+    for (const char* name : {"KELDOVAR.dat", "KELDOVAR.DIB"}) {
+        SCOPED_TRACE(name);
+        GameHarness h(GameHarness::Options{1000, GameHarness::Sprites::Fixture, false});
+        if (std::string(name) == "KELDOVAR.dat")
+            h.WriteFile(name, std::vector<BYTE>());
+        CFile holder((h.Directory() / name).string().c_str(),
+                     CFile::modeRead | CFile::shareDenyNone);
+        FaultInjectingFileSystem passThrough(GetSystemFileSystem());
+        const std::vector<std::string> lines = FailedStartLines(h, passThrough);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], std::string(name) + " in " +
+                                std::filesystem::canonical(h.Directory()).string() +
+                                (std::string(name) == "KELDOVAR.dat"
+                                     ? ": the high-score file cannot be read or created: "
+                                     : ": the sprite sheet cannot be opened: ") +
+                                kHeldByAnotherProgram);
+    }
+}
+
+// POSIX only: FIFOs, and a folder the saver may not write.
+#ifndef _WIN32
+TEST(Startup, AScoreFileThatIsNoFileOrCannotBeMadeIsNamed) {
+    const LineCase fifo[] = {
         {"the score file is a FIFO",
          [](GameHarness& h) {
              ASSERT_EQ(::mkfifo((h.Directory() / "KELDOVAR.dat").c_str(), 0666), 0);
          },
          "KELDOVAR.dat", "not a regular file"},
+    };
+    ExpectStartLines(std::begin(fifo), std::end(fifo));
+    const LineCase refused[] = {
         {"the score file cannot be created", [](GameHarness&) {}, "KELDOVAR.dat",
          "Permission denied"},
-        {"the sprite sheet is a folder",
-         [](GameHarness& h) {
-             std::filesystem::remove(h.Directory() / "KELDOVAR.DIB");
-             std::filesystem::create_directory(h.Directory() / "KELDOVAR.DIB");
-         },
-         "KELDOVAR.DIB", "it is a directory"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        GameHarness h(GameHarness::Options{1000, GameHarness::Sprites::Fixture, false});
-        c.prepare(h);
-        ScoreFileRefused faults;
-        faults.refuse = std::string(c.what).find("created") != std::string::npos;
-        std::vector<std::string> lines;
-        BOOL started = TRUE;
-        {
-            ScopedFileSystem scope(faults);
-            ScopedDiagnosticSink sink([&](const std::string& line) { lines.push_back(line); });
-            started = h.Start();
-        }
-        EXPECT_FALSE(started);
-        ASSERT_EQ(h.Backend().Boxes().size(), 1u);
-        EXPECT_EQ(h.Backend().Boxes()[0].text.Str(),
-                  Utf8ToCp932("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"));
-        ASSERT_EQ(lines.size(), 1u);
-        const std::string folder = std::filesystem::canonical(h.Directory()).string();
-        EXPECT_EQ(lines[0].rfind(std::string(c.file) + " in " + folder + ": ", 0), 0u) << lines[0];
-        EXPECT_NE(lines[0].find(c.cause), std::string::npos) << lines[0];
-    }
+    ExpectStartLines(std::begin(refused), std::end(refused), true);
 }
-
 #endif
-
-// Held by another program, the score file stops the start as well, named the same way.
-TEST(Startup, AScoreFileHeldByAnotherProgramIsNamed) {
-    GameHarness h(GameHarness::Options{1000, GameHarness::Sprites::Fixture, false});
-    h.WriteFile("KELDOVAR.dat", std::vector<BYTE>());
-    CFile holder((h.Directory() / "KELDOVAR.dat").string().c_str(),
-                 CFile::modeRead | CFile::shareDenyNone);
-    std::vector<std::string> lines;
-    ScopedDiagnosticSink sink([&](const std::string& line) { lines.push_back(line); });
-    EXPECT_FALSE(h.Start());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("KELDOVAR.dat in " +
-                                 std::filesystem::canonical(h.Directory()).string() + ": ",
-                             0),
-              0u)
-        << lines[0];
-}
 
 } // namespace

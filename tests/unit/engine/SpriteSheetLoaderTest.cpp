@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,13 +106,19 @@ TEST_F(SpriteSheetLoader, LoadsTheWholeFileAndItsPalette) {
     }
 }
 
-TEST_F(SpriteSheetLoader, MissingOrLockedFileFailsWithoutComplaint) {
+// A missing or locked sheet fails the load as the file's own cause, with one line that says
+// which file, where, and why: the start-up's box cannot tell one from the other.
+TEST_F(SpriteSheetLoader, MissingOrLockedFileFailsWithItsLine) {
+    const std::string where =
+        "KELDOVAR.DIB in " + std::filesystem::canonical(m_directory).string() +
+        ": the sprite sheet cannot be opened: ";
     {
         CTobrell01View view;
         Outcome outcome = Load(view);
         ASSERT_TRUE(outcome.cause.has_value());
         EXPECT_EQ(*outcome.cause, CFileException::fileNotFound);
-        EXPECT_EQ(outcome.stderrText, "");
+        EXPECT_EQ(outcome.stderrText.rfind(where, 0), 0u) << outcome.stderrText;
+        EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1);
     }
     WriteSheet(GetSpriteFixtureBytes());
     CFile holder("KELDOVAR.DIB", CFile::modeRead | CFile::shareExclusive);
@@ -119,6 +126,7 @@ TEST_F(SpriteSheetLoader, MissingOrLockedFileFailsWithoutComplaint) {
     Outcome outcome = Load(view);
     ASSERT_TRUE(outcome.cause.has_value());
     EXPECT_EQ(*outcome.cause, CFileException::sharingViolation);
+    EXPECT_EQ(outcome.stderrText, where + kHeldByAnotherProgram + "\n");
 }
 
 TEST_F(SpriteSheetLoader, RefusesSheetsCutShort) {
