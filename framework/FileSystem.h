@@ -13,7 +13,7 @@
 //
 // The file system in use is per thread: the system's unless a ScopedFileSystem has put another
 // in place for the thread. Every call looks the current one up afresh, so a test may open a file
-// normally and make only a later write fail (FaultInjectingFileSystem).
+// normally and make only a later write fail (the tests' FaultInjectingFileSystem).
 
 #include <cstddef>
 #include <cstdint>

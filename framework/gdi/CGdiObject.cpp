@@ -1,8 +1,6 @@
 #include "framework/gdi/CGdiObject.h"
 
-namespace {
-int g_nCreationLimit = -1;
-}
+#include "framework/gdi/GdiObjectQuota.h"
 
 BOOL CGdiObject::DeleteObject() {
     if (!m_bCreated)
@@ -12,15 +10,6 @@ BOOL CGdiObject::DeleteObject() {
     return TRUE;
 }
 
-void CGdiObject::SetCreationLimitForTesting(int count) {
-    g_nCreationLimit = count;
-}
-
 bool CGdiObject::ReserveCreation() {
-    if (g_nCreationLimit < 0)
-        return true;
-    if (g_nCreationLimit == 0)
-        return false;
-    --g_nCreationLimit;
-    return true;
+    return GetGdiObjectQuota().Reserve();
 }

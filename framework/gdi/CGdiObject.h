@@ -18,13 +18,9 @@ public:
     BOOL DeleteObject();
     bool IsCreated() const { return m_bCreated; }
 
-    // Test seam: after `count` more successful creations every creation fails (as when the
-    // system runs out of drawing objects); a negative count lifts the limit. Stock objects of a
-    // device context are not counted.
-    static void SetCreationLimitForTesting(int count);
-
 protected:
-    // Called by a Create function before it creates anything: false when creation must fail.
+    // Called by a Create function before it creates anything: false when creation must fail
+    // (the thread's GdiObjectQuota has no room left).
     static bool ReserveCreation();
     // Called by a subclass once its state is set.
     void MarkCreated() { m_bCreated = true; }

@@ -292,9 +292,4 @@ void FocusItem(NativeWindow dialog, int id) {
         SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
 }
 
-NativeWindow GetActivePopup(NativeWindow owner) {
-    HWND popup = GetLastActivePopup(static_cast<HWND>(owner));
-    return popup != static_cast<HWND>(owner) ? popup : nullptr;
-}
-
 } // namespace Win32Native

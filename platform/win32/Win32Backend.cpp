@@ -142,26 +142,9 @@ const Win32Backend::Window* Win32Backend::Find(WindowId id) const {
     return it == m_windows.end() ? nullptr : &it->second;
 }
 
-WindowId Win32Backend::FindWindow(WindowKind kind) const {
-    for (const auto& [id, w] : m_windows)
-        if (w.kind == kind)
-            return id;
-    return 0;
-}
-
 CWnd* Win32Backend::GetWnd(WindowId id) const {
     const Window* w = Find(id);
     return w != nullptr ? w->wnd : nullptr;
-}
-
-Win32Native::NativeWindow Win32Backend::GetNativeWindow(WindowId id) const {
-    const Window* w = Find(id);
-    return w != nullptr ? w->native : nullptr;
-}
-
-const Surface* Win32Backend::GetSurface(WindowId id) const {
-    const Window* w = Find(id);
-    return w != nullptr && w->kind == WindowKind::View ? &w->surface : nullptr;
 }
 
 Win32Native::NativeWindow Win32Backend::TopLevelOf(WindowId id) const {
@@ -531,7 +514,6 @@ bool Win32Backend::IsLockOn(LockKey key) const {
 // ------------------------------------------------------------------------- system services
 
 void Win32Backend::MessageBeep(UINT type) {
-    ++m_beepCount;
     Trace("beep");
     Win32Native::Beep(type);
 }

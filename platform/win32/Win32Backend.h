@@ -28,14 +28,6 @@ public:
     // The timestamp log of the measuring switch (not owned; null logs nothing).
     void SetTrace(Win32Trace* trace) { m_trace = trace; }
 
-    // ---------------------------------------------------------------- for tests
-    WindowId FindWindow(WindowKind kind) const;
-    CWnd* GetWnd(WindowId id) const;
-    Win32Native::NativeWindow GetNativeWindow(WindowId id) const;
-    const Surface* GetSurface(WindowId id) const;
-    int GetBeepCount() const { return m_beepCount; }
-    int GetModalDepth() const { return m_modalDepth; }
-
     // ---------------------------------------------------------------- Backend
     WindowId CreateWindow(CWnd& wnd, const WindowDesc& desc) override;
     void DestroyWindow(WindowId id) override;
@@ -78,6 +70,7 @@ private:
 
     Window* Find(WindowId id);
     const Window* Find(WindowId id) const;
+    CWnd* GetWnd(WindowId id) const;
     Win32Native::NativeWindow TopLevelOf(WindowId id) const;
     const Icons& IconsOf(UINT iconId);
     void Trace(const char* event, const std::string& details = std::string()) const;
@@ -97,7 +90,6 @@ private:
     std::map<UINT, Icons> m_icons;
     std::map<HCURSOR, Win32Native::NativeCursor> m_cursors;
     Win32Trace* m_trace = nullptr;
-    int m_beepCount = 0;
     int m_modalDepth = 0;
     bool m_firstPaintTraced = false;
     bool m_loopRunning = false;

@@ -165,8 +165,6 @@ std::wstring GetItemText(NativeWindow dialog, int id);
 // taken back at once, with the classic beep.
 void LimitItemText(NativeWindow dialog, int id, std::function<bool(const std::wstring&)> fits);
 void FocusItem(NativeWindow dialog, int id);
-// The modal box or dialog that is in front, for the tests that drive the program (null: none).
-NativeWindow GetActivePopup(NativeWindow owner);
 
 // ------------------------------------------------------------------------- pictures
 

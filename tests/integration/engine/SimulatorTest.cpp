@@ -3,7 +3,7 @@
 #include "framework/Cp932.h"
 #include "game/Commands.h"
 #include "tests/support/GameHarness.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "tests/support/RunCommand.h"
 #ifndef _WIN32
 #include "tests/support/Unprivileged.h"

@@ -4,7 +4,7 @@
 #include "framework/CFile.h"
 #include "framework/Cp932.h"
 #include "framework/Diagnostics.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/SpriteFixture.h"
 

@@ -6,6 +6,7 @@
 #include "framework/CException.h"
 #include "framework/gdi/CDC.h"
 #include "sprites/ArrowGeometry.h"
+#include "tests/support/GdiObjectLimit.h"
 #include "tests/integration/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,6 @@ protected:
         ASSERT_TRUE(m_h->IsStarted());
         m_view = m_h->View();
     }
-    void TearDown() override { CGdiObject::SetCreationLimitForTesting(-1); }
 
     // The overlay alone, as the paint calls it (HALFTONE set), on a plain surface.
     Surface Draw(LONG command, LONG pose, BOOL partial, int w = 250, int h = 333) {
@@ -297,9 +297,10 @@ TEST_F(ArrowOverlay, ToolThatCannotBeMadeEndsTheOverlayWithTheContextRestored) {
         m_view->m_nCommand = 8;
         m_view->m_nPose = 4;
         m_view->m_bPartialPaint = 0;
-        CGdiObject::SetCreationLimitForTesting(c.toolsMade);
-        EXPECT_THROW(m_view->DrawArrowOverlay(&dc, CRect(0, 0, 250, 333)), CResourceException);
-        CGdiObject::SetCreationLimitForTesting(-1);
+        {
+            GdiObjectLimit limit(c.toolsMade);
+            EXPECT_THROW(m_view->DrawArrowOverlay(&dc, CRect(0, 0, 250, 333)), CResourceException);
+        }
         CPen probePen(PS_SOLID, 1, kBlack);
         CBrush probeBrush(kBlack);
         EXPECT_EQ(dc.SelectObject(&probePen), &myPen);
@@ -319,11 +320,12 @@ TEST_F(ArrowOverlay, ToolFailureInAPaintKeepsThePartialPaintPending) {
     ASSERT_TRUE(m_h->RunUntilPainted());
     m_view->m_nCommand = 1;
     m_view->m_bPartialPaint = 1;
-    CGdiObject::SetCreationLimitForTesting(1);
-    ASSERT_TRUE(Repaint(*m_h, FALSE));
-    EXPECT_EQ(m_view->m_bPartialPaint, 1);
-    EXPECT_FALSE(m_h->Backend().IsInvalid(m_view->m_hWnd));
-    CGdiObject::SetCreationLimitForTesting(-1);
+    {
+        GdiObjectLimit limit(1);
+        ASSERT_TRUE(Repaint(*m_h, FALSE));
+        EXPECT_EQ(m_view->m_bPartialPaint, 1);
+        EXPECT_FALSE(m_h->Backend().IsInvalid(m_view->m_hWnd));
+    }
     ASSERT_TRUE(Repaint(*m_h, FALSE));
     EXPECT_EQ(m_view->m_bPartialPaint, 0);
     EXPECT_EQ(ViewSurface(*m_h).GetPixel(75, 166), kRed);

@@ -3,7 +3,7 @@
 // the headless backend.
 
 #include "app/ResourceIds.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "framework/FileSystem.h"
 #include "tests/support/GameHarness.h"
 

@@ -2,7 +2,7 @@
 // reading and writing loops, and every failure with its cause and its exact cp932 message.
 
 #include "framework/CFile.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "framework/PosixFileSystem.h"
 #include "tests/support/TemporaryDirectoryTest.h"
 #include "tests/unit/framework_strings/Cp932Text.h"

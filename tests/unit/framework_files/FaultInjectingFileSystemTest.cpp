@@ -1,7 +1,7 @@
 // FaultInjectingFileSystem and ScopedFileSystem: operations are counted and logged, the chosen
 // one fails without reaching the real file system, and the override is per thread and nests.
 
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "framework/CFile.h"
 #include "framework/PosixFileSystem.h"
 #include "tests/support/TemporaryDirectoryTest.h"

@@ -3,7 +3,7 @@
 
 #include "framework/AtomicFile.h"
 #include "framework/CFile.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "framework/PosixFileSystem.h"
 #include "tests/support/TemporaryDirectoryTest.h"
 

@@ -1,9 +1,11 @@
 #include "framework/CException.h"
 #include "framework/gdi/CDC.h"
+#include "tests/support/GdiObjectLimit.h"
 #include "tests/unit/gdi/GdiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -198,7 +200,7 @@ TEST(CreatePen, RefusedPensThrowTheResourceException) {
 }
 
 TEST(CreatePen, ExhaustedObjectsThrowForPensAndBrushes) {
-    CGdiObject::SetCreationLimitForTesting(1);
+    std::optional<GdiObjectLimit> limit(std::in_place, 1);
     CPen first(PS_SOLID, 3, Ink);
     EXPECT_THROW((CPen(PS_SOLID, 3, Ink)), CResourceException);
     EXPECT_THROW((CBrush(Ink)), CResourceException);
@@ -206,6 +208,6 @@ TEST(CreatePen, ExhaustedObjectsThrowForPensAndBrushes) {
     Surface s(4, 4, Paper);
     CDC dc(s);
     EXPECT_NE(dc.SelectObject(&first), nullptr);
-    CGdiObject::SetCreationLimitForTesting(-1);
+    limit.reset();
     EXPECT_NO_THROW((CBrush(Ink)));
 }

@@ -1,6 +1,6 @@
 #include "app/PlayFolder.h"
 
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "tests/support/TemporaryDirectoryTest.h"
 
 #include <filesystem>

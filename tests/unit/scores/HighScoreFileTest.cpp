@@ -4,7 +4,7 @@
 #include "scores/HighScoreFile.h"
 #include "framework/CFile.h"
 #include "framework/CFileException.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "framework/PosixFileSystem.h"
 #include "tests/unit/scores/ScoreTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/CFile.h"
 #include "framework/CFileException.h"
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 #include "framework/PosixFileSystem.h"
 #include "scores/HighScoreFile.h"
 #include "tests/support/Unprivileged.h"

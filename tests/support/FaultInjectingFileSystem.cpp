@@ -1,4 +1,4 @@
-#include "framework/FaultInjectingFileSystem.h"
+#include "tests/support/FaultInjectingFileSystem.h"
 
 #include <cassert>
 
