@@ -162,5 +162,5 @@ PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSy
 }
 
 std::string GetInstalledSheetPath(const std::string& programFolder) {
-    return Join(Join(programFolder, "../share/radozu"), kSpriteSheetName);
+    return Join(Join(programFolder, "../share/games/radozu"), kSpriteSheetName);
 }

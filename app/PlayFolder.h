@@ -53,6 +53,7 @@ inline constexpr const char* kSpriteSheetName = "KELDOVAR.DIB";
 PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSystem& system);
 
 // The installed sprite sheet for a program whose executable lies in programFolder:
-// programFolder/../share/radozu/KELDOVAR.DIB, so that a relocated install and a package both
-// find theirs.
+// programFolder/../share/games/radozu/KELDOVAR.DIB, so that a relocated install and a package
+// both find theirs. Not share/radozu: with the prefix ~/.local that is the player's own folder,
+// and a sheet installed there would be the player's, which removing the install deletes.
 std::string GetInstalledSheetPath(const std::string& programFolder);

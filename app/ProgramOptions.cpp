@@ -1,7 +1,7 @@
 #include "app/ProgramOptions.h"
 
-#ifndef RADOZU_VERSION
-#error "the build defines RADOZU_VERSION, the project's version"
+#if !defined(RADOZU_VERSION) || !defined(RADOZU_RELEASE_DATE) || !defined(RADOZU_RELEASE_YEAR)
+#error "the build defines RADOZU_VERSION, RADOZU_RELEASE_DATE and RADOZU_RELEASE_YEAR, the release's"
 #endif
 
 namespace {
@@ -107,7 +107,8 @@ std::string GetVersionText() {
            // とぶれるの旗上げゲーム, the game's own title and version
            "\xe3\x81\xa8\xe3\x81\xb6\xe3\x82\x8c\xe3\x82\x8b\xe3\x81\xae\xe6\x97\x97\xe4\xb8\x8a"
            "\xe3\x81\x92\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0 Ver.1.02\n"
-           "Copyright (c) 2026 the radozu developers. MIT License: see the LICENSE file.\n";
+           "Released " RADOZU_RELEASE_DATE ". Copyright (c) " RADOZU_RELEASE_YEAR
+           " the radozu developers. MIT License: see the LICENSE file.\n";
 }
 
 const char* GetProgramVersion() {

@@ -3,12 +3,22 @@
 #
 #   bin/radozu                                   the desktop program
 #   bin/radozu-sim                               the engine without a screen (with the tools)
-#   share/radozu/KELDOVAR.DIB                    the sprite sheet, copied into each player's folder
+#   share/games/radozu/KELDOVAR.DIB              the sprite sheet, copied into each player's folder
 #   share/applications/<id>.desktop              the desktop menu's entry
 #   share/metainfo/<id>.metainfo.xml             the software centres' description
 #   share/icons/hicolor/<n>x<n>/apps/radozu.png  the icon at 16 to 256 pixels
 #   share/man/man6/radozu.6, radozu-sim.6        the manual pages
 #   share/doc/radozu/                            README.md, LICENSE, the screenshot
+#
+# The sheet lies in share/games/radozu, Debian's place for a game's data, and not in
+# share/radozu: with the prefix ~/.local that is the player's own play folder
+# ($XDG_DATA_HOME/radozu), where the table is kept, and removing the install (its files, by
+# install_manifest.txt) would take the sheet the game plays with out of it.
+#
+# The desktop entry and the manual pages are written when they are installed, for the prefix
+# they are installed into (cmake/InstallConfigured.cmake): the entry names the program by its
+# full path when its folder is not on the system's PATH, and the pages name the folders of that
+# install.
 #
 # The sheet, the icons and the screenshot are drawn by the build's own tools, so installing
 # needs RADOZU_BUILD_TOOLS (on by default).
@@ -23,37 +33,36 @@ set(RADOZU_SCREENSHOT_URL "https://radozu.github.io/screenshots/radozu-${PROJECT
 if(TARGET radozu)
   install(TARGETS radozu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES data/${RADOZU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/${RADOZU_APP_ID}.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/data/${RADOZU_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/data/${RADOZU_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The manual pages. Debian wants them compressed, and reproducibly (no name or time in the gzip
-# header).
+# The manual pages and the desktop entry, written at install time. Debian wants the pages
+# compressed, and reproducibly (no name or time in the gzip header).
 find_program(GZIP_PROGRAM gzip)
 set(manpages radozu.6)
 if(TARGET radozu-sim)
   list(APPEND manpages radozu-sim.6)
 endif()
-foreach(page IN LISTS manpages)
-  if(GZIP_PROGRAM)
-    add_custom_command(
-      OUTPUT ${CMAKE_BINARY_DIR}/data/${page}.gz
-      COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/data/${page} > ${CMAKE_BINARY_DIR}/data/${page}.gz
-      DEPENDS ${PROJECT_SOURCE_DIR}/data/${page}
-      COMMENT "Compressing the manual page ${page}"
-      VERBATIM)
-    add_custom_target(manpage_${page} ALL DEPENDS ${CMAKE_BINARY_DIR}/data/${page}.gz)
-    install(FILES ${CMAKE_BINARY_DIR}/data/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  else()
-    install(FILES data/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  endif()
-endforeach()
+install(CODE "
+  set(RADOZU_SOURCE_DIR [[${PROJECT_SOURCE_DIR}]])
+  set(RADOZU_WORK_DIR [[${CMAKE_BINARY_DIR}/install-configured]])
+  set(RADOZU_APP_ID [[${RADOZU_APP_ID}]])
+  set(RADOZU_VERSION [[${PROJECT_VERSION}]])
+  set(RADOZU_RELEASE_DATE [[${RADOZU_RELEASE_DATE}]])
+  set(RADOZU_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+  set(RADOZU_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
+  set(RADOZU_MANDIR [[${CMAKE_INSTALL_MANDIR}]])
+  set(RADOZU_DOCDIR [[${CMAKE_INSTALL_DOCDIR}]])
+  set(RADOZU_MANPAGES [[${manpages}]])
+  set(RADOZU_GZIP [[${GZIP_PROGRAM}]])
+  include([[${PROJECT_SOURCE_DIR}/cmake/InstallConfigured.cmake]])
+")
 
 if(TARGET sprites)
-  install(FILES ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB DESTINATION ${CMAKE_INSTALL_DATADIR}/radozu)
+  install(FILES ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB DESTINATION ${CMAKE_INSTALL_DATADIR}/games/radozu)
 endif()
 if(TARGET icons)
   foreach(size IN LISTS RADOZU_ICON_SIZES)

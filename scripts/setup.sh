@@ -61,6 +61,7 @@ RADOZU_GROUP_package=(
   desktop-file-utils appstream                    # the desktop entry's and the AppStream file's validators
   weston qt6-wayland                              # a headless Wayland compositor and Qt's plug-in for it
   x11-utils                                       # xprop: the window's class and icon sizes
+  libglib2.0-bin git                              # gio: the menu entry started as a desktop does; the source release
 )
 
 radozu_missing_packages() {

@@ -2,17 +2,30 @@
 # Builds the Debian package and checks it as a packager and a new player would:
 #   - the release build without the test libraries (preset "package": GoogleTest and Google
 #     Benchmark are switched off and may not even be looked for), then `cpack -G DEB`;
-#   - lintian reports no error; the dependencies name Qt 6, its Wayland plug-in and the Japanese
-#     fonts, and nothing of the test tool chain;
-#   - desktop-file-validate and appstreamcli validate --no-net pass on the packaged files;
+#   - lintian reports no error and no hardening tag, and the programs' dynamic sections show
+#     bind-now, fortified functions and the stack protector; the dependencies name Qt 6 and the
+#     Japanese fonts, and nothing of the test tool chain; Qt's Wayland plug-in is recommended;
+#   - the source release (target dist): the tracked files and no build output; the package built
+#     from it in a clean folder of its own (meanwhile, in the background) is byte for byte the
+#     first one;
+#   - desktop-file-validate and appstreamcli validate --no-net --pedantic pass on the packaged
+#     files; the metainfo's screenshot is the size of the one the build draws; the version and
+#     the release's date are the same in --version, the changelog, the metainfo and the manual
+#     pages, which name the install's folders;
 #   - the package unpacked into a temporary root: --help and --version without a display; an
-#     unknown option is refused with status 2;
+#     unknown option is refused with status 2; a start without any display ends with one line
+#     and status 1 and makes nothing;
 #   - the unpacked radozu under Xvfb with a fresh HOME, started from an empty folder: it makes
 #     ~/.local/share/radozu with the installed sprite sheet and an empty table, says so on
 #     standard error, shows the resting pose, and ends promptly with status 0 on Ctrl+X; a second
 #     start finds the folder as it was and says nothing;
 #   - the same program under a headless Wayland compositor (weston): the window is shown and
-#     painted through Qt's Wayland plug-in, with no X server at all.
+#     painted through Qt's Wayland plug-in, with no X server at all;
+#   - the build installed with the prefix ~/.local of a fresh HOME: its desktop entry, looked up
+#     by its id as a desktop does and started with gio (as GLib's desktops start entries) with a
+#     desktop's PATH, which lacks the install's folder, plays in ~/.local/share/radozu; the
+#     manual page names the install's folders; removing the install's files (its manifest)
+#     leaves the player's sheet and table.
 #
 #   scripts/test-package.sh [output folder]       (default: build/package-test)
 #
@@ -21,7 +34,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/package-test}
 
-for tool in cpack lintian dpkg-deb desktop-file-validate appstreamcli Xvfb xdotool xprop import convert compare weston; do
+for tool in cpack git lintian dpkg-deb readelf desktop-file-validate appstreamcli gio Xvfb xdotool xprop import convert compare weston; do
     command -v "$tool" >/dev/null || { echo "test-package: $tool is not installed (scripts/setup.sh: groups test, package)" >&2; exit 1; }
 done
 
@@ -29,29 +42,59 @@ fail() { echo "test-package: FAIL: $*" >&2; exit 1; }
 source scripts/session.sh
 
 # ---------------------------------------------------------------- build and package
+jobs=${JOBS:-$(nproc)}
+SECONDS=0
 cmake --preset package
-cmake --build --preset package -j "${JOBS:-$(nproc)}"
+cmake --build --preset package -j "$jobs"
 rm -f build/package/radozu_*.deb
 (cd build/package && cpack -G DEB)
 deb=$(ls build/package/radozu_*.deb)
-echo "test-package: built $deb"
+version=$(dpkg-deb -f "$deb" Version)
+echo "test-package: built $deb in $SECONDS s ($(stat -c %s "$deb") bytes)"
 
 session_begin test-package "$out" || fail "no output folder $out"
 out=$work
 
-# ---------------------------------------------------------------- lintian and the dependencies
-lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$out/lintian.txt" ||
+# ---------------------------------------------------------------- the source release
+# The tarball holds what git tracks and nothing the build made; the package is built again from
+# it, in a folder of its own, while the checks below run, and compared at the end.
+cmake --build build/package --target dist
+tarball=build/package/radozu-$version.tar.gz
+git ls-files | while IFS= read -r file; do
+    if [ -e "$file" ] || [ -L "$file" ]; then echo "radozu-$version/$file"; fi
+done | { cat; echo "radozu-$version/source-date-epoch"; } | sort >"$out/tracked.txt"
+tar -tzf "$tarball" | sort >"$out/tarball.txt"
+diff "$out/tracked.txt" "$out/tarball.txt" >"$out/tarball.diff" ||
+    fail "the tarball is not the tracked files ($out/tarball.diff)"
+mkdir "$out/clean"
+tar -xzf "$tarball" -C "$out/clean"
+[ ! -e "$out/clean/radozu-$version/.git" ] || fail "the tarball holds .git"
+(
+    cd "$out/clean/radozu-$version"
+    SECONDS=0
+    cmake --preset package && cmake --build --preset package -j "$jobs" &&
+        (cd build/package && cpack -G DEB) && echo "the package from the tarball built in $SECONDS s"
+) >"$out/clean.log" 2>&1 &
+clean_build=$!
+pids+=($clean_build)
+
+# ---------------------------------------------------------------- lintian, hardening, dependencies
+lintian --display-info --fail-on error --tag-display-limit 0 "$deb" | tee "$out/lintian.txt" ||
     fail "lintian reports errors"
+! grep -q hardening "$out/lintian.txt" || fail "lintian: $(grep hardening "$out/lintian.txt")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "test-package: Depends: $depends"
-for wanted in qt6-wayland fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libasound2; do
+for wanted in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libasound2; do
     grep -qw -- "$wanted" <<<"$depends" || fail "the package does not depend on $wanted"
 done
-# The beep on a desktop's sound server goes through ALSA's PulseAudio plug-in.
+# Qt's Wayland plug-in and the beep on a desktop's sound server (ALSA's PulseAudio plug-in) are
+# recommended: the program runs without either.
 recommends=$(dpkg-deb -f "$deb" Recommends)
-grep -qw -- libasound2-plugins <<<"$recommends" || fail "the package does not recommend libasound2-plugins"
-for unwanted in gtest gmock benchmark clang xvfb xdotool imagemagick pulseaudio unifont; do
-    ! grep -qi -- "$unwanted" <<<"$depends" || fail "the package depends on $unwanted, a test tool"
+for wanted in qt6-wayland libasound2-plugins; do
+    grep -qw -- "$wanted" <<<"$recommends" || fail "the package does not recommend $wanted"
+done
+for unwanted in qt6-wayland gtest gmock benchmark clang xvfb xdotool imagemagick pulseaudio unifont; do
+    ! grep -qi -- "$unwanted" <<<"$depends" || fail "the package depends on $unwanted"
 done
 
 # ---------------------------------------------------------------- the packaged files
@@ -59,12 +102,28 @@ root="$out/root"
 dpkg-deb -x "$deb" "$root"
 game="$root/usr/games/radozu"
 [ -x "$game" ] || fail "no $game"
+# The distribution's hardening, as the loader and the C library see it: everything bound at
+# start (then made read-only), fortified calls, the stack protector, a position-independent
+# program.
+for program in "$game" "$root/usr/games/radozu-sim"; do
+    dynamic=$(readelf -d -W "$program")
+    grep -Eq '\(FLAGS\) +BIND_NOW' <<<"$dynamic" || fail "$program is not bound at start (no BIND_NOW)"
+    grep -Eq '\(FLAGS_1\) +Flags: .*\bNOW\b.*\bPIE\b' <<<"$dynamic" || fail "$program: $(grep FLAGS_1 <<<"$dynamic")"
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+    grep -Eq '__[a-z]+_chk\b' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" || fail "$program calls no fortified function"
+    readelf -l -W "$program" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+done
 desktop=$(ls "$root"/usr/share/applications/*.desktop)
 desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"
 grep -qx 'Categories=Game;ActionGame;' "$desktop" || fail "the desktop entry's categories"
 grep -qx 'StartupWMClass=radozu' "$desktop" || fail "the desktop entry's window class"
+# /usr/games is on the PATH every desktop session starts with.
+grep -qx 'Exec=radozu' "$desktop" || fail "the package's desktop entry: $(grep Exec= "$desktop")"
 metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate: $metainfo"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate --pedantic: $metainfo"
+shot=$(identify -format %wx%h "$root/usr/share/doc/radozu/screenshot.png")
+grep -q "width=\"${shot%x*}\" height=\"${shot#*x}\"" "$metainfo" || fail "the metainfo's screenshot is not the ${shot} one the build draws"
 for size in 16 32 48 64 128 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/radozu.png"
     [ "$(identify -format %wx%h "$icon")" = "${size}x${size}" ] || fail "the icon at $size pixels"
@@ -72,14 +131,37 @@ done
 for doc in README.md LICENSE copyright changelog.gz screenshot.png; do
     [ -f "$root/usr/share/doc/radozu/$doc" ] || fail "no $doc in the documentation folder"
 done
-zcat "$root/usr/share/man/man6/radozu.6.gz" | grep -q '^\.TH RADOZU 6' || fail "the manual page"
+[ -f "$root/usr/share/games/radozu/KELDOVAR.DIB" ] || fail "no sprite sheet in /usr/share/games/radozu"
+
+# manpage FILE: the page as text, with roff's escapes of a hyphen and a backslash undone.
+manpage() { zcat "$1" | sed -e 's/\\-/-/g' -e 's/\\e/\\/g'; }
+# The manual pages name the folders of this install: the programs in /usr/games, the sheet.
+manpage "$root/usr/share/man/man6/radozu.6.gz" >"$out/radozu.6"
+manpage "$root/usr/share/man/man6/radozu-sim.6.gz" >"$out/radozu-sim.6"
+for folder in /usr/games /usr/games/radozu /usr/share/games/radozu/KELDOVAR.DIB /usr/share/doc/radozu/; do
+    grep -qF "$folder" "$out/radozu.6" || fail "the manual page does not name $folder"
+done
+grep -qF /usr/share/games/radozu/KELDOVAR.DIB "$out/radozu-sim.6" || fail "radozu-sim(6) does not name the installed sheet"
+! grep -qE '/usr/share/radozu\b' "$out/radozu.6" "$out/radozu-sim.6" || fail "a manual page names /usr/share/radozu"
+
+# One version and one date, the release's, everywhere they are written.
+version_text=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --version) || fail "--version ended with $?"
+date=$(sed -n 's/^Released \([0-9-]*\)\. .*/\1/p' <<<"$version_text")
+[ -n "$date" ] || fail "--version names no release date: $version_text"
+grep -q "^radozu $version\$" <<<"$version_text" || fail "--version does not name the package's version"
+grep -q 'Ver\.1\.02' <<<"$version_text" || fail "--version does not name Ver.1.02: $version_text"
+grep -q "Copyright (c) ${date%%-*} " <<<"$version_text" || fail "--version's copyright year is not the release's"
+grep -q "<release version=\"$version\" date=\"$date\">" "$metainfo" || fail "the metainfo's release is not $version of $date"
+for page in radozu radozu-sim; do
+    grep -qi "^\.TH $page 6 \"$date\" \"radozu $version\"" "$out/$page.6" || fail "$page(6): $(grep '^\.TH' "$out/$page.6")"
+done
+changelog=$(zcat "$root/usr/share/doc/radozu/changelog.gz")
+grep -q "^radozu ($version) " <<<"$changelog" || fail "the changelog's version"
+[ "$(date -u -d "$(sed -n 's/^ -- .*  //p' <<<"$changelog")" +%F)" = "$date" ] || fail "the changelog's date is not $date"
 
 # ---------------------------------------------------------------- the command line, no display
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --help) || fail "--help ended with $?"
 grep -q -- '--dir DIR' <<<"$help" || fail "--help does not list --dir"
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --version) || fail "--version ended with $?"
-grep -q 'Ver\.1\.02' <<<"$version" || fail "--version does not name Ver.1.02: $version"
-grep -q "^radozu $(dpkg-deb -f "$deb" Version)\$" <<<"$version" || fail "--version does not name the package's version"
 code=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --no-such-option >"$out/refused.out" 2>"$out/refused.err" || code=$?
 [ "$code" -eq 2 ] || fail "an unknown option ended with $code, not 2"
@@ -87,6 +169,20 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$game" --no-such-option >"$out/refused.out" 2
 head -n1 "$out/refused.err" | grep -qx "radozu: unknown option '--no-such-option'" || fail "the refusal: $(head -n1 "$out/refused.err")"
 sim_help=$("$root/usr/games/radozu-sim" --help) || fail "radozu-sim --help"
 grep -q -- '--snapshot' <<<"$sim_help" || fail "radozu-sim --help"
+# A start to play with no display at all: one line naming what was tried, status 1, and no
+# folder made (the player's folder least of all).
+mkdir -p "$out/nodisplay/home" "$out/nodisplay/run" "$out/nodisplay/here"
+code=0
+(cd "$out/nodisplay/here" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u QT_QPA_PLATFORM \
+    HOME="$out/nodisplay/home" XDG_RUNTIME_DIR="$out/nodisplay/run" "$game" \
+    >"$out/nodisplay.out" 2>"$out/nodisplay.err") || code=$?
+[ "$code" -eq 1 ] || fail "a start without a display ended with $code, not 1: $(cat "$out/nodisplay.err")"
+[ "$(wc -l <"$out/nodisplay.err")" -eq 1 ] && [ ! -s "$out/nodisplay.out" ] ||
+    fail "a start without a display said: $(cat "$out/nodisplay.out" "$out/nodisplay.err")"
+grep -qE '^radozu: no display: tried X11 \(.*\) and Wayland \(.*\)$' "$out/nodisplay.err" ||
+    fail "a start without a display: $(cat "$out/nodisplay.err")"
+[ -z "$(find "$out/nodisplay" -mindepth 2)" ] ||
+    fail "a start without a display made files: $(find "$out/nodisplay" -mindepth 2)"
 
 # ---------------------------------------------------------------- the first start, under X
 session_xvfb || fail "no X server"
@@ -120,10 +216,10 @@ wait_for first-paint 1 20
 sleep 0.3
 folder="$home/.local/share/radozu"
 [ -d "$folder" ] || fail "no $folder"
-cmp "$folder/KELDOVAR.DIB" "$root/usr/share/radozu/KELDOVAR.DIB" || fail "the sheet in $folder is not the installed one"
+cmp "$folder/KELDOVAR.DIB" "$root/usr/share/games/radozu/KELDOVAR.DIB" || fail "the sheet in $folder is not the installed one"
 [ -f "$folder/KELDOVAR.dat" ] && [ ! -s "$folder/KELDOVAR.dat" ] || fail "no empty KELDOVAR.dat in $folder"
 [ -z "$(ls -A "$out/elsewhere")" ] || fail "the game left files in the folder it was started from"
-grep -qx "radozu: playing in $folder (made it, with a copy of .*/usr/games/../share/radozu/KELDOVAR.DIB)" "$out/first.err" ||
+grep -qx "radozu: playing in $folder (made it, with a copy of .*/usr/games/../share/games/radozu/KELDOVAR.DIB)" "$out/first.err" ||
     fail "the first start did not say where it plays: $(cat "$out/first.err")"
 
 # The view shows the resting pose: of the five poses, stretched to the view's size, pose 1 is
@@ -188,4 +284,58 @@ kill -0 "$app" 2>/dev/null || fail "the game ended under Wayland"
 kill "$app"
 wait "$app" 2>/dev/null || true
 
-echo "test-package: passed ($deb; screenshots and logs in $out)"
+# ---------------------------------------------------------------- the install under ~/.local
+# A fresh player's HOME with the build installed into ~/.local (its programs in ~/.local/games,
+# the package build's folder name), started from the menu as a desktop does: the entry looked up
+# by its id in XDG_DATA_HOME, then XDG_DATA_DIRS, and started by gio with a session's PATH,
+# which has no folder of this install.
+user="$out/user"
+mkdir -p "$user/home"
+cmake --install build/package --prefix "$user/home/.local" >"$out/install.log"
+entry=""
+for data in "$user/home/.local/share" /usr/local/share /usr/share; do
+    if [ -f "$data/applications/io.github.radozu.radozu.desktop" ]; then
+        entry="$data/applications/io.github.radozu.radozu.desktop"
+        break
+    fi
+done
+[ "$entry" = "$user/home/.local/share/applications/io.github.radozu.radozu.desktop" ] ||
+    fail "the desktop finds the entry $entry"
+desktop-file-validate "$entry" || fail "desktop-file-validate: $entry"
+grep -qxF "Exec=$user/home/.local/games/radozu" "$entry" || fail "the ~/.local entry: $(grep Exec= "$entry")"
+trace="$out/menu.trace"
+rm -f "$trace"
+(cd / && env -i DISPLAY="$DISPLAY" HOME="$user/home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
+    XDG_RUNTIME_DIR="$out/runtime" RADOZU_TRACE="$trace" gio launch "$entry" >"$out/menu.out" 2>"$out/menu.err") ||
+    fail "gio launch: $(cat "$out/menu.err")"
+wait_for first-paint 1 20
+app=$(pgrep -f -x "$user/home/.local/games/radozu" | head -n1)
+[ -n "$app" ] || fail "the menu's program is not running"
+pids+=($app)
+xdotool key ctrl+x
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.02; done
+! kill -0 "$app" 2>/dev/null || fail "the menu's program lives on 2 s after Ctrl+X"
+played="$user/home/.local/share/radozu"
+cmp "$played/KELDOVAR.DIB" "$user/home/.local/share/games/radozu/KELDOVAR.DIB" ||
+    fail "the menu's program did not play in $played with the installed sheet"
+[ -f "$played/KELDOVAR.dat" ] || fail "no table in $played"
+# Its manual page names its own folders (and the README says where it is: man finds it through
+# the PATH entry ~/.local/bin only).
+manpage "$user/home/.local/share/man/man6/radozu.6.gz" >"$out/user-radozu.6"
+for folder in "$user/home/.local/games" "$user/home/.local/share/games/radozu/KELDOVAR.DIB" "$user/home/.local/share/doc/radozu/"; do
+    grep -qF "$folder" "$out/user-radozu.6" || fail "the ~/.local manual page does not name $folder"
+done
+! grep -qE '/usr/share/(games/|doc/)?radozu|/usr/games/radozu' "$out/user-radozu.6" ||
+    fail "the ~/.local manual page names $(grep -oE '/usr/(share|games)/[^ ]*radozu[^ ]*' "$out/user-radozu.6" | head -n1)"
+# Removing the install's files leaves the player's sheet and table.
+xargs -d '\n' rm -f <build/package/install_manifest.txt
+[ ! -e "$user/home/.local/games/radozu" ] || fail "the manifest did not remove the program"
+[ -f "$played/KELDOVAR.DIB" ] && [ -f "$played/KELDOVAR.dat" ] || fail "removing the install took the player's files: $(ls -A "$played")"
+
+# ---------------------------------------------------------------- the package from the tarball
+wait "$clean_build" || fail "the build from the source release failed ($out/clean.log)"
+tail -n1 "$out/clean.log"
+cmp "$deb" "$out/clean/radozu-$version/$deb" ||
+    fail "the package built from the source release in another folder differs from $deb"
+
+echo "test-package: passed ($deb, $(stat -c %s "$deb") bytes, in $SECONDS s; screenshots and logs in $out)"

@@ -1,8 +1,8 @@
 #pragma once
 // PosixPlayFolderSystem: what the play folder needs of a POSIX system beyond the file seam:
 // making a folder, and where the running program's executable lies. Plain POSIX, no Qt: the
-// desktop program's main uses it before Qt starts, so that a bad --dir is told even without a
-// display.
+// desktop program's main uses it before Qt starts, so that a bad --dir is told in one line of
+// its own.
 
 #include "app/PlayFolder.h"
 

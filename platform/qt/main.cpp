@@ -1,8 +1,9 @@
 // radozu: the desktop program. Qt's application object, the Qt backend, and the program's
 // application object started on them with the program's resources and command line.
 //
-// Before Qt starts: the program's own options (--help and --version need no display) and the
-// change to the folder the game plays in (app/PlayFolder.h).
+// Before Qt starts: the program's own options (--help and --version need no display), whether a
+// display can be reached at all (DisplayProbe.h), and the change to the folder the game plays in
+// (app/PlayFolder.h).
 //
 // RADOZU_TRACE=<file> makes the backend log timestamps of its events (start, paints, ticks,
 // input, beeps, boxes) for the measuring script; the game itself knows nothing of it.
@@ -11,6 +12,7 @@
 #include "app/CTobrell01App.h"
 #include "app/PlayFolder.h"
 #include "app/ProgramOptions.h"
+#include "platform/qt/DisplayProbe.h"
 #include "platform/qt/PosixPlayFolderSystem.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtTrace.h"
@@ -76,6 +78,12 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // Nothing is made before it is known that the window can be shown.
+    DisplayProbe display(options.args);
+    if (!display.GetProblem().empty()) {
+        std::fprintf(stderr, "%s: no display: %s\n", program.c_str(), display.GetProblem().c_str());
+        return EXIT_FAILURE;
+    }
     PosixPlayFolderSystem folders;
     const PlayFolderChoice choice =
         ChoosePlayFolder(GetPlayFolderRequest(options.dir, argc > 0 ? argv[0] : nullptr), folders);
@@ -99,6 +107,7 @@ int main(int argc, char** argv) {
     qtArgv.push_back(nullptr);
     int qtArgc = int(rest.size());
     QApplication application(qtArgc, qtArgv.data());
+    display.Release();
     // The desktop entry's name: a Wayland compositor matches the window to its entry (and its
     // icon) by it, as an X11 desktop does by the window class (StartupWMClass=radozu).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.radozu.radozu"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop program's own command line, with no display at all: --help and --version print to
 # standard output and end with 0 before Qt is started; an unknown option or a bad --dir ends
-# with one line on standard error (and the usage), status 2 or 1, and touches nothing.
+# with one line on standard error (and the usage), status 2 or 1, and touches nothing; a start
+# to play ends with one line that names what was tried, status 1, before any folder is made.
 #
 #   run-command-line.sh <radozu> <scratch folder>
 set -euo pipefail
@@ -19,7 +20,7 @@ fail() { echo "command-line: FAIL: $*" >&2; exit 1; }
 run() {
     local expected=$1 code=0
     shift
-    HOME="$PWD/home" XDG_DATA_HOME= "$radozu" "$@" >out.txt 2>err.txt || code=$?
+    HOME="$PWD/home" XDG_DATA_HOME= XDG_RUNTIME_DIR="$PWD/run" "$radozu" "$@" >out.txt 2>err.txt || code=$?
     [ "$code" -eq "$expected" ] || fail "radozu $* ended with $code, not $expected: $(cat err.txt)"
 }
 
@@ -39,8 +40,30 @@ grep -q '^Usage: radozu' err.txt || fail "the refusal shows no usage"
 run 2 --dir
 [ "$(head -n1 err.txt)" = "radozu: option '--dir' needs a folder" ] || fail "--dir alone: $(head -n1 err.txt)"
 
+# No display: neither X11 nor Wayland answers (a display named but not there, or none named, and
+# no compositor's socket), and nothing is made, the player's folder least of all.
+mkdir run
+for display in "" ":9999"; do
+    for platform in "" xcb wayland "wayland;xcb"; do
+        DISPLAY=$display QT_QPA_PLATFORM=$platform run 1
+        [ "$(wc -l <err.txt)" -eq 1 ] || fail "no display (DISPLAY=$display, $platform) said more than one line: $(cat err.txt)"
+        line=$(cat err.txt)
+        [[ $line == "radozu: no display: tried "* ]] || fail "no display: $line"
+        if [ "$platform" != wayland ]; then
+            [[ $line == *"X11 ("* ]] || fail "no display: X11 is not named: $line"
+        fi
+        if [ "$platform" != xcb ]; then
+            [[ $line == *"Wayland ("*"$PWD/run/wayland-0: "* ]] || fail "no display: Wayland is not named: $line"
+        fi
+        [ ! -e home ] || fail "a start without a display made $(find home)"
+    done
+done
+DISPLAY=":9999" QT_QPA_PLATFORM="" run 1
+grep -q "cannot open the display ':9999'" err.txt || fail "a display named but not there: $(cat err.txt)"
+
 : >a-file
-run 1 --dir a-file/sub
+# A bad --dir is told whatever the display (Qt's offscreen platform is not one this program tries).
+QT_QPA_PLATFORM=offscreen run 1 --dir a-file/sub
 grep -q "^radozu: cannot make the folder a-file/sub: " err.txt || fail "a bad --dir: $(cat err.txt)"
-[ "$(ls -A)" = "$(printf 'a-file\nerr.txt\nout.txt')" ] || fail "a failed start left files: $(ls -A)"
+[ "$(ls -A)" = "$(printf 'a-file\nerr.txt\nout.txt\nrun')" ] || fail "a failed start left files: $(ls -A)"
 echo "command-line: passed"

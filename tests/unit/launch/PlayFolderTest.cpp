@@ -162,10 +162,32 @@ TEST_F(PlayFolderTest, AFolderThatCannotBeMadeIsAnError) {
     EXPECT_NE(choice.error.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos);
 }
 
+// Installed with the prefix ~/.local, the program's sheet lies in a folder of the install's own:
+// the player's folder is another one, so removing the install's files (its manifest) leaves the
+// player's sheet and table where they were.
+TEST_F(PlayFolderTest, AnInstallUnderTheHomeFolderKeepsItsSheetOutOfThePlayersFolder) {
+    const std::string programs = PathOf("home/.local/bin");
+    m_request.installedSheet = GetInstalledSheetPath(programs);
+    std::filesystem::create_directories(programs);
+    std::filesystem::create_directories(std::filesystem::path(m_request.installedSheet).parent_path());
+    WriteBytes(m_request.installedSheet, kSheetBytes);
+
+    const PlayFolderChoice choice = Choose();
+    ASSERT_EQ(choice.error, "");
+    EXPECT_EQ(choice.folder, PathOf("home/.local/share/radozu"));
+    EXPECT_NE(std::filesystem::weakly_canonical(choice.folder),
+              std::filesystem::weakly_canonical(m_request.installedSheet).parent_path());
+    WriteBytes(choice.folder + "/KELDOVAR.dat", "table");
+
+    std::filesystem::remove(m_request.installedSheet); // the uninstall
+    EXPECT_EQ(ReadBytes(choice.folder + "/KELDOVAR.DIB"), kSheetBytes);
+    EXPECT_EQ(ReadBytes(choice.folder + "/KELDOVAR.dat"), "table");
+}
+
 TEST(PlayFolder, TheInstalledSheetLiesBesideTheProgramsFolderInShare) {
-    EXPECT_EQ(GetInstalledSheetPath("/usr/bin"), "/usr/bin/../share/radozu/KELDOVAR.DIB");
+    EXPECT_EQ(GetInstalledSheetPath("/usr/games"), "/usr/games/../share/games/radozu/KELDOVAR.DIB");
     EXPECT_EQ(GetInstalledSheetPath("/opt/radozu/bin/"),
-              "/opt/radozu/bin/../share/radozu/KELDOVAR.DIB");
+              "/opt/radozu/bin/../share/games/radozu/KELDOVAR.DIB");
 }
 
 } // namespace
