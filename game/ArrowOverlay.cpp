@@ -58,7 +58,7 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
     Surface& surface = pDC->GetSurface();
     const bool bCache =
         ArrowHintCache::IsEnabled() && surface.Width() == w && surface.Height() == h;
-    const BYTE* pSheet = m_pSpriteFile.get();
+    const BYTE* pSheet = m_pSpriteFile.Get();
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
 
     // A partial paint leaves the middle of the picture as it was: the previous command's
@@ -88,7 +88,8 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
             const int nRows =
                 pDC->StretchDIBits(x, y, cx, cy, GetFrameLeft(m_nPose) + kPatchSourceLeft,
                                    kPatchSourceBottom, kPatchSourceWidth, kPatchSourceHeight,
-                                   GetSpritePixels(pSheet), pInfo, DIB_RGB_COLORS, SRCCOPY);
+                                   GetSpritePixels(pSheet), pInfo, DIB_RGB_COLORS, SRCCOPY,
+                                   m_pSpriteFile.GetContent());
             // Kept when the stretch drew every pixel of it: its source lies inside the sheet.
             const bool bWhole = GetDibWidth(pInfo) >=
                                     GetFrameLeft(m_nPose) + kPatchSourceLeft + kPatchSourceWidth &&

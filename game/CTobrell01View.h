@@ -17,6 +17,7 @@
 #include "game/ArrowHintCache.h"
 #include "game/TextStamps.h"
 #include "scores/HighScoreEntry.h"
+#include "sprites/SpriteFileBytes.h"
 
 #include <memory>
 
@@ -76,9 +77,9 @@ public:
     BOOL m_bPartialPaint = FALSE;
     BOOL m_bShowArrows = FALSE;
     HighScoreEntry m_aHighScores[5];
-    std::unique_ptr<BYTE[]> m_pSpriteFile; // the whole sprite file, m_nSpriteFileLen bytes
+    SpriteFileBytes m_pSpriteFile; // the whole sprite file, m_nSpriteFileLen bytes, and its content
     DWORD m_nSpriteFileLen = 0;
-    BYTE* m_pSpriteInfo = nullptr; // the bitmap header inside m_pSpriteFile (offset 14)
+    const BYTE* m_pSpriteInfo = nullptr; // the bitmap header inside m_pSpriteFile (offset 14)
     HPALETTE m_hPalette = nullptr;
 
     // ---- the subsystems' operations ----

@@ -70,7 +70,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     // An empty client area shows nothing; the corner's source size would divide by zero.
     const bool bVisible = w > 0 && h > 0;
 
-    const BYTE* pPixels = GetSpritePixels(m_pSpriteFile.get());
+    const BYTE* pPixels = GetSpritePixels(m_pSpriteFile.Get());
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
     const int xFrame = GetFrameLeft(m_nPose);
     m_rcPaintedBeforeHint = CRect(0, 0, w, h);
@@ -78,7 +78,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     // The whole frame over the whole client area.
     if (m_bPartialPaint == 0 && bVisible)
         pDC->StretchDIBits(0, 0, w, h, xFrame, 0, kFrameWidth, kFrameHeight, pPixels, pInfo,
-                           DIB_RGB_COLORS, SRCCOPY);
+                           DIB_RGB_COLORS, SRCCOPY, m_pSpriteFile.GetContent());
 
     // Outside a game only the picture is drawn; a pending beep and a pending partial paint
     // wait for the next paint during a game.
@@ -92,7 +92,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
             const int sw = kCornerWidth * kFrameWidth / w;
             const int sh = kCornerHeight * kFrameHeight / h;
             pDC->StretchDIBits(0, 0, kCornerWidth, kCornerHeight, xFrame, kFrameHeight - sh, sw, sh,
-                               pPixels, pInfo, DIB_RGB_COLORS, SRCCOPY);
+                               pPixels, pInfo, DIB_RGB_COLORS, SRCCOPY, m_pSpriteFile.GetContent());
             m_rcPaintedBeforeHint = CRect(0, 0, kCornerWidth, kCornerHeight);
         }
 

@@ -29,16 +29,16 @@ void CTobrell01View::LoadSpriteSheet() {
         RejectSpriteFile("the file is " + std::to_string(length) +
                          " bytes long, too large for a sprite sheet");
     m_nSpriteFileLen = DWORD(length);
-    m_pSpriteFile.reset(new BYTE[m_nSpriteFileLen]);
-    m_pSpriteInfo = m_pSpriteFile.get() + BITMAPFILEHEADER_SIZE;
+    m_pSpriteFile.Reset(new BYTE[m_nSpriteFileLen]);
+    m_pSpriteInfo = m_pSpriteFile.Get() + BITMAPFILEHEADER_SIZE;
 
     // One read request for the whole file. A file that shrank since its length was taken is
     // as short as what could be read.
-    const UINT read = file.Read(m_pSpriteFile.get(), m_nSpriteFileLen);
+    const UINT read = file.Read(m_pSpriteFile.Write(), m_nSpriteFileLen);
     if (read != m_nSpriteFileLen)
         RejectSpriteFile("only " + std::to_string(read) + " of " +
                          std::to_string(m_nSpriteFileLen) + " bytes could be read");
-    CheckSpriteFile(m_pSpriteFile.get(), m_nSpriteFileLen);
+    CheckSpriteFile(m_pSpriteFile.Get(), m_nSpriteFileLen);
 
     // The logical palette: 256 entries from the colour table at 14 + (biSize & 0xFFFF), whatever
     // the header's colour count says; the fourth byte of each table entry is not used. The

@@ -64,7 +64,7 @@ public:
         if (!m_playing || view == nullptr)
             return {};
         return ReadDibFrame(reinterpret_cast<const BITMAPINFO*>(view->m_pSpriteInfo),
-                            GetSpritePixels(view->m_pSpriteFile.get()), GetFrameLeft(view->m_nPose),
+                            GetSpritePixels(view->m_pSpriteFile.Get()), GetFrameLeft(view->m_nPose),
                             kFrameWidth);
     }
 

@@ -90,7 +90,8 @@ int CDC::SetStretchBltMode(int nStretchMode) {
 
 int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                        int nSrcWidth, int nSrcHeight, const void* lpBits,
-                       const BITMAPINFO* lpBitsInfo, UINT iUsage, DWORD dwRop) {
+                       const BITMAPINFO* lpBitsInfo, UINT iUsage, DWORD dwRop,
+                       DibContent content) {
     if (iUsage != DIB_RGB_COLORS || dwRop != SRCCOPY)
         return 0;
     const DibStretcher::Rectangles rects{xDest, yDest, nDestWidth, nDestHeight,
@@ -110,7 +111,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
         else
             FinishErase();
     }
-    return stretcher.Stretch(*m_surface, rects, bits, lpBitsInfo, filter);
+    return stretcher.Stretch(*m_surface, rects, bits, lpBitsInfo, filter, content);
 }
 
 COLORREF CDC::SetTextColor(COLORREF crColor) {

@@ -53,10 +53,12 @@ public:
     // and interpolates bilinearly when enlarging; the other modes take the nearest pixel. The
     // part of a source rectangle outside the bitmap draws nothing, as does a zero or negative
     // size. Only DIB_RGB_COLORS and SRCCOPY are supported. Returns the number of destination
-    // rows drawn, 0 when none.
+    // rows drawn, 0 when none. A bitmap whose owner names its content (Dib.h) has what the
+    // stretch derives from its bytes kept between calls under that name.
     int StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                       int nSrcWidth, int nSrcHeight, const void* lpBits,
-                      const BITMAPINFO* lpBitsInfo, UINT iUsage, DWORD dwRop);
+                      const BITMAPINFO* lpBitsInfo, UINT iUsage, DWORD dwRop,
+                      DibContent content = kUnnamedDibContent);
 
     // ---- text ----
     COLORREF SetTextColor(COLORREF crColor);

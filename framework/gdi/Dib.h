@@ -7,7 +7,9 @@
 
 #include "framework/Types.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 struct BITMAPINFO; // never defined: only pointers into a file's bytes exist
 
@@ -87,4 +89,21 @@ inline std::size_t GetDibHeaderBytes(const BITMAPINFO* info) {
 inline std::size_t GetDibPixelBytes(const BITMAPINFO* info) {
     const LONG height = GetDibHeight(info);
     return height > 0 ? GetDibStride8(info) * std::size_t(height) : 0;
+}
+
+// A name for a bitmap's bytes (its pixel rows and colour table) as they are at one moment, given
+// by their owner. An owner takes a new one (NewDibContent) whenever it changes any of the bytes,
+// and no two moments of any two bitmaps share one, so what a stretch derives from the bytes can
+// be kept under the name and used again without reading the bytes. The default, Unnamed, vouches
+// for nothing: such bytes are read afresh by every stretch.
+struct DibContent {
+    std::uint64_t nNumber = 0;
+    bool IsNamed() const { return nNumber != 0; }
+    bool operator==(const DibContent&) const = default;
+};
+inline constexpr DibContent kUnnamedDibContent{};
+
+inline DibContent NewDibContent() {
+    static std::atomic<std::uint64_t> last{0};
+    return DibContent{++last};
 }

@@ -53,11 +53,9 @@ inline std::uint32_t PackChannels(int b, int g, int r) {
 }
 
 #if defined(RADOZU_X86_SIMD)
-bool g_bSimdAllowed = true;
-
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has && g_bSimdAllowed;
+    return has;
 }
 
 #define RADOZU_AVX2 __attribute__((target("avx2")))
@@ -231,11 +229,11 @@ void BlendGroupScalar(const std::int16_t* row0, const std::int16_t* row1, int fa
 
 } // namespace
 
-void DibStretcher::SetSimdEnabledForTesting(bool enabled) {
+DibStretcher::DibStretcher(Loops loops) {
 #if defined(RADOZU_X86_SIMD)
-    g_bSimdAllowed = enabled;
+    m_bAvx2 = loops == Loops::Fastest && HasAvx2();
 #else
-    (void)enabled;
+    (void)loops;
 #endif
 }
 
@@ -398,7 +396,7 @@ DibStretcher::Drawn DibStretcher::Measure(const Surface& target, const Rectangle
 }
 
 int DibStretcher::Stretch(Surface& target, const Rectangles& r, const BYTE* bits,
-                          const BITMAPINFO* info, Filter filter) {
+                          const BITMAPINFO* info, Filter filter, DibContent content) {
     if (!bits || !IsDrawableDib(info) || r.nDestWidth <= 0 || r.nDestHeight <= 0 ||
         r.nSrcWidth <= 0 || r.nSrcHeight <= 0)
         return 0;
@@ -418,20 +416,20 @@ int DibStretcher::Stretch(Surface& target, const Rectangles& r, const BYTE* bits
     const int height = GetDibHeight(info);
     const std::size_t stride = GetDibStride8(info);
     if (plan->x.maxTaps == 1 && plan->y.maxTaps == 1)
-        DrawNearest(*plan, target, bits, stride, height);
+        DrawNearest(*plan, target, bits, content, stride, height);
     else
-        DrawSmooth(*plan, target, bits, stride, height);
+        DrawSmooth(*plan, target, bits, content, stride, height);
     return plan->y.count;
 }
 
 void DibStretcher::DrawNearest(const Plan& plan, Surface& target, const BYTE* bits,
-                               std::size_t stride, int height) {
+                               DibContent content, std::size_t stride, int height) {
     const Axis& x = plan.x;
     const Axis& y = plan.y;
     const int* columns = x.tapFirst.data();
     // Columns taken one for one (the picture at its own width) need no column table.
     if (columns[x.count - 1] - columns[0] == x.count - 1) {
-        CopyOneToOne(plan, target, bits, stride, height);
+        CopyOneToOne(plan, target, bits, content, stride, height);
         return;
     }
     int previous = -1;
@@ -449,13 +447,17 @@ void DibStretcher::DrawNearest(const Plan& plan, Surface& target, const BYTE* bi
     }
 }
 
-DibStretcher::ConvertedRows* DibStretcher::KeepConverted(const BYTE* bits, std::size_t stride,
-                                                         int height, int column, int width,
-                                                         int rowFirst, int rowCount) {
-    // Kept rows that hold these rows and columns in the same colours, if any.
+DibStretcher::ConvertedRows* DibStretcher::KeepConverted(const BYTE* bits, DibContent content,
+                                                         std::size_t stride, int height,
+                                                         int column, int width, int rowFirst,
+                                                         int rowCount) {
+    // Bytes nobody vouches for may have changed since any earlier call.
+    if (!content.IsNamed())
+        return nullptr;
+    // Kept rows that hold these rows and columns of the same content in the same colours.
     for (std::size_t i = 0; i < m_converted.size(); ++i) {
         const ConvertedRows& c = m_converted[i];
-        if (c.bits == bits && c.stride == stride && c.column <= column &&
+        if (c.bits == bits && c.content == content && c.stride == stride && c.column <= column &&
             column + width <= c.column + c.width && c.row <= rowFirst &&
             rowFirst + rowCount <= c.row + c.height && c.lut == m_lut) {
             std::rotate(m_converted.begin(), m_converted.begin() + std::ptrdiff_t(i),
@@ -470,50 +472,39 @@ DibStretcher::ConvertedRows* DibStretcher::KeepConverted(const BYTE* bits, std::
     std::rotate(m_converted.begin(), m_converted.end() - 1, m_converted.end());
     ConvertedRows* kept = &m_converted.front();
     kept->bits = bits;
+    kept->content = content;
     kept->stride = stride;
     kept->column = column;
     kept->width = width;
     kept->row = rowFirst;
     kept->height = rowCount;
     kept->lut = m_lut;
-    kept->source.resize(std::size_t(width) * std::size_t(rowCount));
     kept->pixels.resize(std::size_t(width) * std::size_t(rowCount));
     for (int j = 0; j < rowCount; ++j) {
         const BYTE* src =
             bits + std::size_t(height - 1 - (rowFirst + j)) * stride + std::size_t(column);
-        BYTE* copy = &kept->source[std::size_t(j) * std::size_t(width)];
         std::uint32_t* pixels = &kept->pixels[std::size_t(j) * std::size_t(width)];
-        std::memcpy(copy, src, std::size_t(width));
         for (int k = 0; k < width; ++k)
             pixels[k] = m_lut[src[k]];
     }
     return kept;
 }
 
-const std::uint32_t* DibStretcher::GetConverted(ConvertedRows& kept, const BYTE* src, int row,
-                                                int column, int width) {
-    // A kept row stands only while the bytes it came from are still the same.
-    const std::size_t at =
-        std::size_t(row - kept.row) * std::size_t(kept.width) + std::size_t(column - kept.column);
-    BYTE* copy = &kept.source[at];
-    std::uint32_t* pixels = &kept.pixels[at];
-    if (std::memcmp(copy, src, std::size_t(width)) != 0) {
-        std::memcpy(copy, src, std::size_t(width));
-        for (int k = 0; k < width; ++k)
-            pixels[k] = m_lut[src[k]];
-    }
-    return pixels;
+const std::uint32_t* DibStretcher::GetConverted(const ConvertedRows& kept, int row, int column) {
+    return &kept.pixels[std::size_t(row - kept.row) * std::size_t(kept.width) +
+                        std::size_t(column - kept.column)];
 }
 
 void DibStretcher::CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits,
-                                std::size_t stride, int height) {
+                                DibContent content, std::size_t stride, int height) {
     const Axis& x = plan.x;
     const Axis& y = plan.y;
     const int column = x.tapFirst.front();
     const int width = x.count;
     const int rowFirst = y.tapFirst.front();
     const int rowCount = y.tapFirst.back() - rowFirst + 1;
-    ConvertedRows* kept = KeepConverted(bits, stride, height, column, width, rowFirst, rowCount);
+    const ConvertedRows* kept =
+        KeepConverted(bits, content, stride, height, column, width, rowFirst, rowCount);
     int previous = -1;
     for (int ky = 0; ky < y.count; ++ky) {
         std::uint32_t* out = target.Row(y.first + ky) + x.first;
@@ -523,14 +514,13 @@ void DibStretcher::CopyOneToOne(const Plan& plan, Surface& target, const BYTE* b
             continue;
         }
         previous = row;
-        const BYTE* src = bits + std::size_t(height - 1 - row) * stride + std::size_t(column);
         if (kept == nullptr) {
+            const BYTE* src = bits + std::size_t(height - 1 - row) * stride + std::size_t(column);
             for (int k = 0; k < width; ++k)
                 out[k] = m_lut[src[k]];
             continue;
         }
-        std::memcpy(out, GetConverted(*kept, src, row, column, width),
-                    std::size_t(width) * sizeof *out);
+        std::memcpy(out, GetConverted(*kept, row, column), std::size_t(width) * sizeof *out);
     }
 }
 
@@ -590,7 +580,7 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
     std::uint32_t* rgb = m_rgbRow.data();
     const int rgbCount = p.nRgbCount;
     if (m_pKept != nullptr)
-        std::memcpy(rgb, GetConverted(*m_pKept, src, row, p.nRgbFirst, rgbCount),
+        std::memcpy(rgb, GetConverted(*m_pKept, row, p.nRgbFirst),
                     std::size_t(rgbCount) * sizeof *rgb);
     else
         for (int j = 0; j < rgbCount; ++j)
@@ -599,12 +589,12 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
 
     if (p.bTwoTapColumns) {
 #if defined(RADOZU_X86_SIMD)
-        if (HasAvx2() && p.bWindowed) {
+        if (m_bAvx2 && p.bWindowed) {
             FilterDifferencesAvx2(rgb, p.groupBase.data(), p.windowIndex.data(),
                                   p.columnFactors.data(), out, p.nPaddedCount / 8);
             return;
         }
-        if (HasAvx2()) {
+        if (m_bAvx2) {
             // Each source pixel with its right neighbour, channel by channel, so that one
             // multiply-add by (w0, w1) gives all four channels of a destination pixel.
             std::int16_t* pairs = m_pairs.data();
@@ -630,8 +620,8 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
 
     const Axis& x = p.x;
     const int taps = x.maxTaps;
-    for (int k = 0; k < p.nPaddedCount; ++k) {
-        const std::size_t column = std::size_t(std::min(k, x.count - 1));
+    for (int k = 0; k < x.count; ++k) {
+        const std::size_t column = std::size_t(k);
         const std::uint32_t* px = rgb + (x.tapFirst[column] - p.nRgbFirst);
         const std::int32_t* w = &x.weights[column * std::size_t(taps)];
         int sum[4] = {0, 0, 0, 0};
@@ -642,6 +632,11 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
         for (std::size_t c = 0; c < 4; ++c)
             o[c] = std::int16_t((sum[c] + FirstPassRounding) >> 7);
     }
+    // The columns that fill the last group repeat the last column, as in the two-tap loops;
+    // copied rather than summed again, since a shrink's column may sum hundreds of pixels.
+    const std::int16_t* last = out + 4 * Slot(x.count - 1);
+    for (int k = x.count; k < p.nPaddedCount; ++k)
+        std::copy(last, last + 4, out + 4 * Slot(k));
 }
 
 const std::int16_t* DibStretcher::GetFilteredRow(const Plan& p, int row, const BYTE* bits,
@@ -656,8 +651,8 @@ const std::int16_t* DibStretcher::GetFilteredRow(const Plan& p, int row, const B
     return data;
 }
 
-void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, std::size_t stride,
-                              int height) {
+void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits,
+                              DibContent content, std::size_t stride, int height) {
     const Axis& y = p.y;
     const int count = p.x.count;
     const int padded = p.nPaddedCount;
@@ -674,7 +669,7 @@ void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, 
     m_outRows.resize(MaxSweepRows);
     m_factors.resize(MaxSweepRows);
 #if defined(RADOZU_X86_SIMD)
-    const bool avx2 = HasAvx2();
+    const bool avx2 = m_bAvx2;
     // Pictures larger than the caches are built a few rows at a time in a buffer and streamed
     // out.
     const bool stream = avx2 && std::size_t(count) * std::size_t(y.count) * 4 >= StreamingBytes;
@@ -685,7 +680,7 @@ void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, 
         m_lines.resize(std::size_t(padded) * MaxSweepRows);
     // The source rows in colours, kept for the next paint of the same rows.
     const int rowFirst = y.tapFirst.front();
-    m_pKept = KeepConverted(bits, stride, height, p.nRgbFirst, p.nRgbCount, rowFirst,
+    m_pKept = KeepConverted(bits, content, stride, height, p.nRgbFirst, p.nRgbCount, rowFirst,
                             y.tapFirst.back() + y.tapCount.back() - rowFirst);
     const int fullGroups = count / 8;
     const int tail = count % 8;

@@ -18,9 +18,11 @@
 //
 // What depends only on the rectangles (the per-axis taps and weights, the column tables) is
 // kept for the last few distinct calls, so a paint that repeats its stretches rebuilds none.
-// The colour-converted source rows are kept too, with the bytes they came from: a later stretch
-// of the same rows, checked byte for byte, copies them instead of looking every pixel up, and a
-// copy at the bitmap's own size is then a plain copy of 32-bit pixels.
+// The colour-converted source rows of a bitmap whose owner names its content (DibContent, in
+// Dib.h) are kept too, under that name: a later stretch of the same rows of the same content
+// copies them instead of looking every pixel up, without reading the bitmap's bytes, and a copy
+// at the bitmap's own size is then a plain copy of 32-bit pixels. Rows of unnamed content are
+// converted afresh every time.
 
 #include "framework/Types.h"
 #include "framework/gdi/Dib.h"
@@ -33,6 +35,11 @@
 class DibStretcher {
 public:
     enum class Filter { Nearest, Smooth };
+    // Which loops draw: the fastest the processor has, or the scalar ones everywhere (the same
+    // integers, the twin every vector loop is compared with).
+    enum class Loops { Fastest, Scalar };
+
+    explicit DibStretcher(Loops loops = Loops::Fastest);
 
     struct Rectangles {
         int xDest = 0;
@@ -55,18 +62,15 @@ public:
     };
 
     // Draws; returns the number of destination rows written (0 when nothing was drawn, also for
-    // a header this class does not draw, see IsDrawableDib).
+    // a header this class does not draw, see IsDrawableDib). `content` names the bytes of bits
+    // and info as they are now, or is unnamed.
     int Stretch(Surface& target, const Rectangles& rects, const BYTE* bits, const BITMAPINFO* info,
-                Filter filter);
+                Filter filter, DibContent content = kUnnamedDibContent);
 
     // The pixels Stretch with the same arguments would write, without drawing (all zero when
     // it would draw nothing).
     Drawn Measure(const Surface& target, const Rectangles& rects, const BYTE* bits,
                   const BITMAPINFO* info, Filter filter);
-
-    // Test seam: false makes every stretch take the scalar loops, to compare them with the
-    // SIMD ones.
-    static void SetSimdEnabledForTesting(bool enabled);
 
     // Fixed-point scale of the filter weights: each destination pixel's weights sum to this.
     static constexpr int WeightOne = 1 << 14;
@@ -108,16 +112,17 @@ private:
         int nRgbCount = 0;
     };
 
-    // Colour-converted rows of a copy at the bitmap's own size, with the bytes they came from.
+    // Colour-converted source rows, and what they were converted from: the bytes at `bits`
+    // with the content `content`, through the colours `lut`.
     struct ConvertedRows {
         const BYTE* bits = nullptr;
+        DibContent content;
         std::size_t stride = 0;
         int column = 0; // first source column
         int width = 0;
         int row = 0; // first source row, counted from the top
         int height = 0;
         std::array<std::uint32_t, 256> lut{};
-        std::vector<BYTE> source;
         std::vector<std::uint32_t> pixels;
     };
 
@@ -130,30 +135,29 @@ private:
     // The plan of a call, from the kept ones or built (null when the header is not drawable).
     const Plan* GetPlan(const Surface& target, const Rectangles& rects, const BITMAPINFO* info,
                         Filter filter);
-    void DrawNearest(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
-                     int height);
-    // The kept converted rows holding these columns and rows, made if need be (null when there
-    // would be too many pixels to keep).
-    ConvertedRows* KeepConverted(const BYTE* bits, std::size_t stride, int height, int column,
-                                 int width, int rowFirst, int rowCount);
-    // One source row's pixels from kept rows, brought up to date with the bitmap's bytes
-    // (src: the row's byte at `column`) first.
-    const std::uint32_t* GetConverted(ConvertedRows& kept, const BYTE* src, int row, int column,
-                                      int width);
-    // Copies source rows at their own width, through the converted rows when they still match.
-    void CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
-                      int height);
-    void DrawSmooth(const Plan& plan, Surface& target, const BYTE* bits, std::size_t stride,
-                    int height);
+    void DrawNearest(const Plan& plan, Surface& target, const BYTE* bits, DibContent content,
+                     std::size_t stride, int height);
+    // The kept converted rows of this content holding these columns and rows, made if need be
+    // (null for unnamed content, and when there would be too many pixels to keep).
+    ConvertedRows* KeepConverted(const BYTE* bits, DibContent content, std::size_t stride,
+                                 int height, int column, int width, int rowFirst, int rowCount);
+    // One source row's pixels, from `column` on, in kept rows.
+    static const std::uint32_t* GetConverted(const ConvertedRows& kept, int row, int column);
+    // Copies source rows at their own width, through kept converted rows when there are some.
+    void CopyOneToOne(const Plan& plan, Surface& target, const BYTE* bits, DibContent content,
+                      std::size_t stride, int height);
+    void DrawSmooth(const Plan& plan, Surface& target, const BYTE* bits, DibContent content,
+                    std::size_t stride, int height);
     // Filters one source row across into a row of the intermediate format.
     void FilterRow(const Plan& plan, int row, const BYTE* sourceRow, std::int16_t* out);
     const std::int16_t* GetFilteredRow(const Plan& plan, int row, const BYTE* bits,
                                        std::size_t stride, int height);
 
+    bool m_bAvx2 = false; // whether the vector loops draw
     std::array<std::uint32_t, 256> m_lut{};
     std::vector<Plan> m_plans;                  // most recently used first
     std::vector<ConvertedRows> m_converted;     // most recently used first
-    ConvertedRows* m_pKept = nullptr;           // the smooth stretch's source rows, if kept
+    const ConvertedRows* m_pKept = nullptr;     // the smooth stretch's source rows, if kept
     std::vector<std::uint32_t> m_rgbRow;        // one source row in colours, plus spare pixels
     std::vector<std::int16_t> m_pairs;          // per source pixel: channels of it and its right
     std::vector<std::int16_t> m_rows;           // ring of filtered rows

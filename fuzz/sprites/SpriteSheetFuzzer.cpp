@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (view.m_hPalette != nullptr)
         DeleteObject(view.m_hPalette);
     view.m_hPalette = nullptr;
-    view.m_pSpriteFile.reset();
+    view.m_pSpriteFile.Reset();
     view.m_pSpriteInfo = nullptr;
     view.m_nSpriteFileLen = 0;
     try {
@@ -213,9 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Accepted: what the paint and the palette read lies inside the buffer.
     Check(view.m_nSpriteFileLen == file.size());
-    Check(view.m_pSpriteInfo == view.m_pSpriteFile.get() + 14);
+    Check(view.m_pSpriteInfo == view.m_pSpriteFile.Get() + 14);
     Check(view.m_hPalette != nullptr && view.m_hPalette->GetEntryCount() == 256);
-    const BYTE* bytes = view.m_pSpriteFile.get();
+    const BYTE* bytes = view.m_pSpriteFile.Get();
     const BITMAPINFO* info = GetDibInfo(view.m_pSpriteInfo);
     Check(IsDrawableDib(info));
     unsigned sum = Touch(bytes, 14 + GetDibHeaderBytes(info));

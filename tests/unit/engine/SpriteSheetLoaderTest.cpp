@@ -92,8 +92,8 @@ TEST_F(SpriteSheetLoader, LoadsTheWholeFileAndItsPalette) {
     ASSERT_FALSE(outcome.cause.has_value());
     EXPECT_EQ(outcome.stderrText, "");
     ASSERT_EQ(view.m_nSpriteFileLen, sheet.size());
-    EXPECT_TRUE(std::equal(sheet.begin(), sheet.end(), view.m_pSpriteFile.get()));
-    EXPECT_EQ(view.m_pSpriteInfo, view.m_pSpriteFile.get() + 14);
+    EXPECT_TRUE(std::equal(sheet.begin(), sheet.end(), view.m_pSpriteFile.Get()));
+    EXPECT_EQ(view.m_pSpriteInfo, view.m_pSpriteFile.Get() + 14);
     ASSERT_NE(view.m_hPalette, nullptr);
     ASSERT_EQ(view.m_hPalette->GetEntryCount(), 256u);
     for (UINT i = 0; i < 256; ++i) {

@@ -12,7 +12,8 @@
 class TestDib {
 public:
     // rowsTopDown[y][x] are colour indices, the top row first; colour i of the table is
-    // grey i unless set with SetColor.
+    // grey i unless set with SetColor. Like the sprite sheet, it names its content and takes a
+    // new name with every change.
     explicit TestDib(const std::vector<std::vector<int>>& rowsTopDown, int colorsUsed = 0)
         : m_width(int(rowsTopDown.front().size())), m_height(int(rowsTopDown.size())) {
         const std::size_t stride = (std::size_t(m_width) + 3) & ~std::size_t(3);
@@ -34,6 +35,7 @@ public:
     }
 
     void SetColor(int index, int r, int g, int b) {
+        m_content = NewDibContent();
         m_info[40 + 4 * index] = BYTE(b);
         m_info[40 + 4 * index + 1] = BYTE(g);
         m_info[40 + 4 * index + 2] = BYTE(r);
@@ -41,19 +43,23 @@ public:
     // Changes the colour index of one pixel, (0, 0) being the top-left one.
     void SetIndex(int x, int y, int index) {
         const std::size_t stride = (std::size_t(m_width) + 3) & ~std::size_t(3);
+        m_content = NewDibContent();
         m_bits[std::size_t(m_height - 1 - y) * stride + std::size_t(x)] = BYTE(index);
     }
     void PutUInt32(std::size_t offset, std::uint32_t v) {
+        m_content = NewDibContent();
         for (int i = 0; i < 4; ++i)
             m_info[offset + std::size_t(i)] = BYTE(v >> (8 * i));
     }
     void PutUInt16(std::size_t offset, std::uint16_t v) {
+        m_content = NewDibContent();
         m_info[offset] = BYTE(v);
         m_info[offset + 1] = BYTE(v >> 8);
     }
 
     const BITMAPINFO* Info() const { return GetDibInfo(m_info.data()); }
     const BYTE* Bits() const { return m_bits.data(); }
+    DibContent Content() const { return m_content; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
@@ -62,6 +68,7 @@ private:
     int m_height;
     std::vector<BYTE> m_info;
     std::vector<BYTE> m_bits;
+    DibContent m_content = NewDibContent();
 };
 
 // The grey level of a pixel drawn from a grey table (its blue channel).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace {
@@ -21,7 +23,12 @@ int Draw(Surface& surface, const TestDib& dib, const Blit& b, int mode) {
     dc.SetStretchBltMode(mode);
     return dc.StretchDIBits(b.xDest, b.yDest, b.nDestWidth, b.nDestHeight, b.xSrc, b.ySrc,
                             b.nSrcWidth, b.nSrcHeight, dib.Bits(), dib.Info(), DIB_RGB_COLORS,
-                            SRCCOPY);
+                            SRCCOPY, dib.Content());
+}
+
+DibStretcher::Rectangles RectanglesOf(const Blit& b) {
+    return {b.xDest, b.yDest, b.nDestWidth, b.nDestHeight,
+            b.xSrc,  b.ySrc,  b.nSrcWidth,  b.nSrcHeight};
 }
 
 // Expects the surface to hold `greys` (top-down, -1 for untouched) exactly.
@@ -317,8 +324,9 @@ TEST(StretchDIBits, RepeatedStretchesGiveTheSameResult) {
 }
 
 TEST(StretchDIBits, ACopyAtTheBitmapsOwnSizeShowsTheBitmapAsItIsNow) {
-    // Stretches keep their converted rows; a changed pixel or colour table, or a copy of part
-    // of the rows, must still show the bitmap as it is at the time of the call.
+    // Stretches keep their converted rows under the bitmap's content name; a changed pixel or
+    // colour table (which renames the content), or a copy of part of the rows, must still show
+    // the bitmap as it is at the time of the call.
     TestDib dib(PseudoRandomImage(12, 10, 4));
     auto copy = [&dib](const Blit& b) {
         Surface s(12, 10, Sentinel);
@@ -327,13 +335,10 @@ TEST(StretchDIBits, ACopyAtTheBitmapsOwnSizeShowsTheBitmapAsItIsNow) {
     };
     auto expectBitmap = [&dib](const Surface& s, const Blit& b, const char* what) {
         const int top = dib.Height() - b.ySrc - b.nSrcHeight;
-        // A new stretcher has nothing kept.
+        // A new stretcher has nothing kept, and keeps nothing of unnamed content.
         Surface want(12, 10, Sentinel);
         DibStretcher fresh;
-        fresh.Stretch(want,
-                      {b.xDest, b.yDest, b.nDestWidth, b.nDestHeight, b.xSrc, b.ySrc, b.nSrcWidth,
-                       b.nSrcHeight},
-                      dib.Bits(), dib.Info(), DibStretcher::Filter::Smooth);
+        fresh.Stretch(want, RectanglesOf(b), dib.Bits(), dib.Info(), DibStretcher::Filter::Smooth);
         for (int y = 0; y < b.nDestHeight; ++y)
             for (int x = 0; x < b.nDestWidth; ++x)
                 EXPECT_EQ(s.At(b.xDest + x, b.yDest + y), want.At(b.xDest + x, b.yDest + y))
@@ -363,10 +368,10 @@ namespace {
 void ExpectVectorAndScalarAgree(const TestDib& dib, const Blit& b, int w, int h) {
     Surface fast(w, h, Sentinel);
     Draw(fast, dib, b, HALFTONE);
-    DibStretcher::SetSimdEnabledForTesting(false);
+    DibStretcher scalar(DibStretcher::Loops::Scalar);
     Surface plain(w, h, Sentinel);
-    Draw(plain, dib, b, HALFTONE);
-    DibStretcher::SetSimdEnabledForTesting(true);
+    scalar.Stretch(plain, RectanglesOf(b), dib.Bits(), dib.Info(), DibStretcher::Filter::Smooth,
+                   dib.Content());
     EXPECT_TRUE(SameSurface(fast, plain)) << b.nDestWidth << "x" << b.nDestHeight;
 }
 
@@ -407,4 +412,64 @@ TEST(StretchDIBits, VectorAndScalarLoopsDrawTheSamePixels) {
     };
     for (const Blit& b : extremes)
         ExpectVectorAndScalarAgree(checkDib, b, 1900, 1500);
+}
+
+namespace {
+
+std::uint64_t Digest(const Surface& s) {
+    std::uint64_t h = 14695981039346656037u; // FNV-1a over the pixels, row by row
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            h ^= s.At(x, y);
+            h *= 1099511628211u;
+        }
+    return h;
+}
+
+} // namespace
+
+// Shrinks by ratios other than 2:1 at odd sizes, down to one pixel, where most of the last group
+// of eight destination columns is padding and each column sums many source pixels: the general
+// loop. Each must match the double-precision model within one level, the scalar loops exactly,
+// and the pixels recorded for it (a digest of the whole surface) exactly, so that drawing them
+// faster never changes a picture.
+TEST(StretchDIBits, ShrinksAtOddSizesKeepTheirPixels) {
+    const auto frame = PseudoRandomImage(250, 333, 11);
+    const TestDib dib(frame);
+    struct Case {
+        Blit blit;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1, 0, 0, 250, 333}, 0x2fe43d3e155c115fu},
+        {{0, 0, 3, 5, 0, 0, 250, 333}, 0x6a65ad5a68d87602u},
+        {{0, 0, 1, 80, 0, 0, 250, 333}, 0x15c3531cf4b5892du},
+        {{0, 0, 150, 1, 0, 0, 250, 333}, 0x39d12ee3da7d0d09u},
+        {{0, 0, 13, 11, 7, 20, 101, 97}, 0xa772406536aec72u},
+        {{0, 0, 150, 80, 0, 0, 250, 333}, 0x3aefd16469c5454eu},
+        {{1, 2, 57, 43, 3, 5, 210, 152}, 0x82fd78d0d96b8c0eu},
+    };
+    for (const Case& c : cases) {
+        const Blit& b = c.blit;
+        SCOPED_TRACE(std::to_string(b.nDestWidth) + "x" + std::to_string(b.nDestHeight) + " from " +
+                     std::to_string(b.nSrcWidth) + "x" + std::to_string(b.nSrcHeight));
+        const int w = b.xDest + b.nDestWidth;
+        const int h = b.yDest + b.nDestHeight;
+        Surface s(w, h, Sentinel);
+        Draw(s, dib, b, HALFTONE);
+        EXPECT_EQ(Digest(s), c.digest) << std::hex << "0x" << Digest(s);
+        ExpectVectorAndScalarAgree(dib, b, w, h);
+        const int srcTop = dib.Height() - b.ySrc - b.nSrcHeight;
+        for (int y = 0; y < b.nDestHeight; ++y)
+            for (int x = 0; x < b.nDestWidth; ++x) {
+                double want = 0;
+                for (auto [sy, wy] :
+                     ReferenceTaps(y, b.nDestHeight, srcTop, b.nSrcHeight, dib.Height()))
+                    for (auto [sx, wx] :
+                         ReferenceTaps(x, b.nDestWidth, b.xSrc, b.nSrcWidth, dib.Width()))
+                        want += wy * wx * frame[std::size_t(sy)][std::size_t(sx)];
+                ASSERT_NEAR(GreyAt(s, b.xDest + x, b.yDest + y), want, 1.0)
+                    << "at " << x << "," << y;
+            }
+    }
 }
