@@ -2,6 +2,8 @@
 """Runs paint_bench (pinned to one processor, 3 repetitions) and prints the medians, the full
 paint's ratios to the faster peer and to the memset floor, and the arrow hint's cost beside the
 full paint at every client size, all from the same run, with the load average before and after.
+With one repetition the single measurement of each benchmark stands for its median. Exits
+non-zero, saying why, when a benchmark failed or nothing was measured.
 
     bench/paint/paint_ratios.py BUILD_DIR/bench/paint/paint_bench [CPU] [REPETITIONS]
 """
@@ -17,18 +19,33 @@ def main():
     program = sys.argv[1]
     cpu = sys.argv[2] if len(sys.argv) > 2 else "2"
     repetitions = sys.argv[3] if len(sys.argv) > 3 else "3"
+    if not repetitions.isdigit() or int(repetitions) < 1:
+        sys.exit("paint_ratios: REPETITIONS must be a whole number of at least 1, not %r"
+                 % repetitions)
     load_before = open("/proc/loadavg").read().split()[:3]
+    # One repetition has no aggregates: its runs are reported as they are.
+    command = ["taskset", "-c", cpu, program, "--benchmark_repetitions=" + repetitions]
+    if int(repetitions) > 1:
+        command.append("--benchmark_report_aggregates_only=true")
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run(["taskset", "-c", cpu, program, "--benchmark_repetitions=" + repetitions,
-                        "--benchmark_report_aggregates_only=true",
-                        "--benchmark_out=" + out.name, "--benchmark_out_format=json"],
+        subprocess.run(command + ["--benchmark_out=" + out.name, "--benchmark_out_format=json"],
                        check=True)
         report = json.load(open(out.name))
     medians = {}
-    for b in report["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            name, w, h = b["run_name"].split("/")[:3]
-            medians[(name, w[2:] + "x" + h[2:])] = b["real_time"]
+    failed = []
+    for b in report.get("benchmarks", []):
+        if b.get("error_occurred"):
+            failed.append("%s: %s" % (b.get("run_name", b.get("name")), b.get("error_message")))
+            continue
+        if int(repetitions) > 1 and b.get("aggregate_name") != "median":
+            continue
+        if int(repetitions) == 1 and b.get("run_type") != "iteration":
+            continue
+        name, w, h = b["run_name"].split("/")[:3]
+        medians[(name, w[2:] + "x" + h[2:])] = b["real_time"]
+    if not medians:
+        sys.exit("paint_ratios: %s measured nothing%s" % (
+            program, "; failed: " + "; ".join(failed) if failed else ""))
     sizes = []
     for (_, size) in medians:
         if size not in sizes:
@@ -67,6 +84,9 @@ def main():
             goal = "met" if arrow <= 0.1 * full and partial <= 0.1 * full else "MISSED"
         print("%-12s%10.1f%11.2f%13.1f%12.3f%14.3f%8s" % (s, peer, full / peer, full / floor,
                                                         arrow / full, partial / full, goal))
+    if failed:
+        sys.exit("paint_ratios: some benchmarks failed, so the table is incomplete: "
+                 + "; ".join(sorted(set(failed))))
 
 if __name__ == "__main__":
     main()
