@@ -7,8 +7,6 @@
 
 namespace {
 
-bool g_bEnabled = true;
-
 constexpr std::uint32_t kBlackPixel = 0x000000;
 constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 constexpr std::size_t kMostFillsPerShape = 8; // a few poses' worth
@@ -20,37 +18,32 @@ bool IsBlack(std::uint32_t pixel) {
 
 } // namespace
 
-bool ArrowHintCache::IsEnabled() {
-    return g_bEnabled;
-}
-
-void ArrowHintCache::SetEnabledForTesting(bool enabled) {
-    g_bEnabled = enabled;
-}
-
-ArrowHintCache::Shape& ArrowHintCache::GetShape(LONG nCommand, int w, int h) {
+ArrowHintCache::Shape& ArrowHintCache::GetShape(const Key& key) {
     // Shapes belong to one client size; a new size starts afresh.
-    if (w != m_nWidth || h != m_nHeight) {
+    if (key.w != m_nWidth || key.h != m_nHeight) {
         m_shapes.clear();
         m_lastFill.reset();
-        m_nWidth = w;
-        m_nHeight = h;
+        m_nWidth = key.w;
+        m_nHeight = key.h;
     }
     for (Shape& shape : m_shapes)
-        if (shape.nCommand == nCommand)
+        if (shape.nCommand == key.nCommand)
             return shape;
     m_shapes.emplace_back();
-    m_shapes.back().nCommand = nCommand;
+    m_shapes.back().nCommand = key.nCommand;
     return m_shapes.back();
 }
 
-const ArrowHintCache::PenPixels& ArrowHintCache::GetPen(LONG nCommand, int nPen, int w, int h,
+const ArrowHintCache::PenPixels& ArrowHintCache::GetPen(const Key& key, Pen which,
                                                         const std::vector<Segment>& segments,
                                                         int nPenWidth) {
-    Shape& shape = GetShape(nCommand, w, h);
+    Shape& shape = GetShape(key);
+    const std::size_t nPen = which == Pen::Outline ? 0 : 1;
     PenPixels& pen = shape.pens[nPen];
     if (shape.bRecorded[nPen])
         return pen;
+    const int w = key.w;
+    const int h = key.h;
     // The pen drawn alone on a scratch piece of the surface around its segments: a pen paints
     // the same pixels whatever lies beneath, and a line moved by whole pixels paints the same
     // pixels moved, so the piece needs to hold only the segments and the pen's reach.
@@ -149,9 +142,9 @@ void ArrowHintCache::NoteFillOverPatch(Shape& shape, const std::shared_ptr<const
     }
 }
 
-const ArrowHintCache::FillArea* ArrowHintCache::FindFill(LONG nCommand, int w, int h,
-                                                         const Surface& target, bool bOverPatch) {
-    Shape& shape = GetShape(nCommand, w, h);
+const ArrowHintCache::FillArea* ArrowHintCache::FindFill(const Key& key, const Surface& target,
+                                                         bool bOverPatch) {
+    Shape& shape = GetShape(key);
     // Over the same patch with the same outline, the region and its border show the same
     // pixels as when the fill was last found there.
     if (bOverPatch && m_bPatch && shape.fillOverPatch &&
@@ -172,10 +165,10 @@ const ArrowHintCache::FillArea* ArrowHintCache::FindFill(LONG nCommand, int w, i
     return nullptr;
 }
 
-const ArrowHintCache::FillArea* ArrowHintCache::FillAndRecord(LONG nCommand, int w, int h,
-                                                              Surface& target, CPoint seed,
-                                                              COLORREF crFill, bool bOverPatch) {
-    Shape& shape = GetShape(nCommand, w, h);
+const ArrowHintCache::FillArea* ArrowHintCache::FillAndRecord(const Key& key, Surface& target,
+                                                              CPoint seed, COLORREF crFill,
+                                                              bool bOverPatch) {
+    Shape& shape = GetShape(key);
     auto fill = std::make_shared<FillArea>();
     m_filler.Fill(target, int(seed.x), int(seed.y), RGB(0, 0, 0), crFill, &fill->region);
     m_lastFill.reset();
@@ -245,10 +238,10 @@ const ArrowHintCache::FillArea* ArrowHintCache::FillAndRecord(LONG nCommand, int
     return fill.get();
 }
 
-bool ArrowHintCache::HasPatch(LONG nPose, int w, int h, const BYTE* pSheet) {
+bool ArrowHintCache::FindPatch(const Key& key) {
     for (std::size_t i = 0; i < m_patches.size(); ++i) {
         const Patch& p = m_patches[i];
-        if (p.nPose == nPose && p.w == w && p.h == h && p.pSheet == pSheet) {
+        if (p.nPose == key.nPose && p.w == key.w && p.h == key.h && p.sheet == key.sheet) {
             std::rotate(m_patches.begin(), m_patches.begin() + std::ptrdiff_t(i),
                         m_patches.begin() + std::ptrdiff_t(i) + 1);
             m_bPatch = true;
@@ -257,6 +250,16 @@ bool ArrowHintCache::HasPatch(LONG nPose, int w, int h, const BYTE* pSheet) {
     }
     m_bPatch = false;
     return false;
+}
+
+bool ArrowHintCache::PutBackPatch(Surface& target, const Key& key) {
+    const LeftHint left = m_left;
+    ForgetHint();
+    if (!FindPatch(key))
+        return false;
+    if (!RestorePatchUnderHint(target, left))
+        CopyPatch(target);
+    return true;
 }
 
 void ArrowHintCache::CopyPatch(Surface& target) const {
@@ -268,23 +271,21 @@ void ArrowHintCache::CopyPatch(Surface& target) const {
                     width * sizeof(std::uint32_t));
 }
 
-void ArrowHintCache::KeepPatch(LONG nPose, int w, int h, const BYTE* pSheet, const CRect& rect,
-                               const Surface& target) {
+void ArrowHintCache::KeepPatch(const Key& key, const CRect& rect, const Surface& target) {
     // Patches of another size are no use any more; the oldest go while over the budget.
-    std::erase_if(m_patches, [&](const Patch& p) { return p.w != w || p.h != h; });
+    std::erase_if(m_patches, [&](const Patch& p) { return p.w != key.w || p.h != key.h; });
     const std::size_t bytes =
         std::size_t(rect.Width()) * std::size_t(rect.Height()) * sizeof(std::uint32_t);
     while (!m_patches.empty() && (m_patches.size() + 1) * bytes > kPatchBudgetBytes)
         m_patches.pop_back();
     m_patches.insert(m_patches.begin(), Patch{});
     Patch& patch = CurrentPatch();
-    patch.nPose = nPose;
-    patch.w = w;
-    patch.h = h;
-    patch.pSheet = pSheet;
+    patch.nPose = key.nPose;
+    patch.w = key.w;
+    patch.h = key.h;
+    patch.sheet = key.sheet;
     patch.rect = rect;
-    static std::uint64_t s_nLastSerial = 0;
-    patch.nSerial = ++s_nLastSerial;
+    patch.nSerial = ++m_nLastPatchSerial;
     const std::size_t width = std::size_t(rect.Width());
     patch.pixels.resize(width * std::size_t(rect.Height()));
     for (LONG y = rect.top; y < rect.bottom; ++y)
@@ -293,13 +294,17 @@ void ArrowHintCache::KeepPatch(LONG nPose, int w, int h, const BYTE* pSheet, con
     m_bPatch = true;
 }
 
-void ArrowHintCache::RememberHint(const Surface& target, int nPaintSerial, LONG nCommand) {
-    m_left.bValid = m_lastFill != nullptr;
+void ArrowHintCache::FinishHint(Surface& target, const Key& key, bool bOverPatch) {
+    if (!bOverPatch || !m_bPatch || m_lastFill == nullptr) {
+        ForgetHint();
+        return;
+    }
+    m_left.bValid = true;
     m_left.surface = &target;
     m_left.nGeneration = target.GetGeneration();
-    m_left.nPaintSerial = nPaintSerial;
-    m_left.nPatchSerial = m_bPatch ? CurrentPatch().nSerial : 0;
-    m_left.nCommand = nCommand;
+    m_left.nWrittenMoment = target.BeginWriteMoment();
+    m_left.nPatchSerial = CurrentPatch().nSerial;
+    m_left.nCommand = key.nCommand;
     m_left.fill = m_lastFill;
 }
 
@@ -307,13 +312,13 @@ void ArrowHintCache::ForgetHint() {
     m_left = LeftHint{};
 }
 
-bool ArrowHintCache::RestorePatchUnderHint(Surface& target, bool bUntouchedSince) {
-    const LeftHint left = m_left;
-    ForgetHint();
-    if (!left.bValid || !bUntouchedSince || left.surface != &target ||
-        left.nGeneration != target.GetGeneration() || !m_bPatch ||
-        left.nPatchSerial != CurrentPatch().nSerial || target.Width() != CurrentPatch().w ||
-        target.Height() != CurrentPatch().h)
+bool ArrowHintCache::RestorePatchUnderHint(Surface& target, const LeftHint& left) {
+    const Patch& patch = CurrentPatch();
+    const CRect& p = patch.rect;
+    if (!left.bValid || left.surface != &target || left.nGeneration != target.GetGeneration() ||
+        left.nPatchSerial != patch.nSerial || target.Width() != patch.w ||
+        target.Height() != patch.h ||
+        target.WrittenSince(int(p.top), int(p.bottom), left.nWrittenMoment))
         return false;
     const Shape* shape = nullptr;
     for (const Shape& s : m_shapes)
@@ -323,8 +328,6 @@ bool ArrowHintCache::RestorePatchUnderHint(Surface& target, bool bUntouchedSince
         return false;
     // The last hint changed only its pens' and its fill's pixels; inside the patch those go
     // back to the patch, outside it they stay as a partial paint leaves them.
-    const Patch& patch = CurrentPatch();
-    const CRect& p = patch.rect;
     const std::size_t width = std::size_t(p.Width());
     auto restore = [&](const std::vector<Span>& runs) {
         for (const Span& r : runs) {

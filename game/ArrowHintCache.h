@@ -1,22 +1,28 @@
 #pragma once
 // ArrowHintCache: what the play view's arrow hint draws, kept between paints so that a new
-// command's hint costs a few copies instead of a stretch, three lines and a flood fill.
+// command's hint costs a few copies instead of a stretch, three lines and a flood fill. The view
+// asks it for the pieces in the order it draws them, so a paint gives the same pixels with or
+// without it.
 //
-//  - The pens' pixels (the outline's and the cross's) depend only on the command and the client
-//    size: recorded once on a scratch surface, then painted as runs of black.
-//  - The fill depends on the command, the size and which pixels around the arrow are black.
-//    A recorded fill keeps the region it painted and the black border that stopped it; it is
-//    reused only when the region holds no black pixel and its border is all black again, which
-//    is exactly when a flood fill from the same seed paints the same region.
-//  - The patch of a partial paint (the piece of the frame behind the arrow) depends on the pose
-//    and the size: kept as 32-bit pixels. When the surface is still the one the last partial
-//    hint was drawn on and nothing has touched its patch since, only that hint's pixels need
-//    the patch back.
-//
-// The cache never decides what is drawn; the view asks it for these pieces in the order it
-// draws them, so a paint gives the same pixels with or without it.
+// What the kept pixels depend on, all of it, and how each is found again:
+//  - the pens (the outline's and the cross's): the command and the client size (Key), which fix
+//    their segments and widths. Recorded once on a scratch surface, then painted as runs of black.
+//  - the fill: the command, the size, and which pixels around the arrow are black. A recorded
+//    fill keeps the region it painted and the black border that stopped it; it is used again
+//    only when the region holds no black pixel and its border is all black again, which is
+//    exactly when a flood fill from the same seed paints the same region. Over a kept patch with
+//    only the command's outline drawn on it, the fill found there once is found there always.
+//  - the patch of a partial paint (the piece of the frame behind the arrow): the pose, the size
+//    and the sheet's content (Key: its DibContent name, which changes with every change of the
+//    sheet's bytes). Kept as 32-bit pixels.
+//  - what the last partial hint left: when the surface is the one that hint was drawn on (the
+//    same object, neither resized nor filled since: its generation) and no row of the patch has
+//    been written since the hint (Surface::WrittenSince), it still shows the patch with that
+//    hint over it, and only the hint's own pixels need the patch back.
+// Nothing else is read: the cache is valid for any sequence of paints, whoever draws between.
 
 #include "framework/Types.h"
+#include "framework/gdi/Dib.h"
 #include "framework/gdi/FloodFiller.h"
 #include "framework/gdi/Surface.h"
 
@@ -27,6 +33,17 @@
 class ArrowHintCache {
 public:
     using Span = FloodFiller::Span;
+
+    // The inputs the kept pieces are found by (see above).
+    struct Key {
+        LONG nCommand = 0; // the pens and the fill
+        int w = 0;         // the client size: every piece
+        int h = 0;
+        LONG nPose = 0;     // the patch: the frame it comes from
+        DibContent sheet;   // the patch: the sheet's bytes
+    };
+
+    enum class Pen { Outline, Cross };
 
     // A straight line of a pen, from the first point to the second.
     struct Segment {
@@ -47,50 +64,37 @@ public:
         CRect bounds; // of region and border
     };
 
-    // Test seam: false makes the view draw every hint from scratch, to compare the two.
-    static bool IsEnabled();
-    static void SetEnabledForTesting(bool enabled);
-
     // ---- pens ----
-    // The pixels of the command's pen at this size, recorded from `segments` the first time.
-    const PenPixels& GetPen(LONG nCommand, int nPen, int w, int h,
-                            const std::vector<Segment>& segments, int nPenWidth);
+    // The pixels of the key's pen, recorded from `segments` with a pen nPenWidth wide the first
+    // time (the same key always brings the same segments).
+    const PenPixels& GetPen(const Key& key, Pen pen, const std::vector<Segment>& segments,
+                            int nPenWidth);
     // Paints runs in one pixel value.
     static void PaintRuns(Surface& target, const std::vector<Span>& runs, std::uint32_t pixel);
 
     // ---- fills ----
-    // The recorded fill of the command at this size whose region and border the surface shows
-    // as they were, or null. bOverPatch: the surface shows the kept patch, with only this
-    // command's outline drawn over it, so a fill already found over this very patch needs no
-    // second look.
-    const FillArea* FindFill(LONG nCommand, int w, int h, const Surface& target, bool bOverPatch);
+    // The recorded fill of the key's command at its size whose region and border the surface
+    // shows as they were, or null. bOverPatch: the surface shows the patch PutBackPatch or
+    // KeepPatch has just put there, with only this command's outline drawn over it.
+    const FillArea* FindFill(const Key& key, const Surface& target, bool bOverPatch);
     // Fills from the seed (FloodFiller's fill against black), records the result and returns it;
     // null when nothing could be recorded (a border pixel that is not black, which no fill
     // leaves behind).
-    const FillArea* FillAndRecord(LONG nCommand, int w, int h, Surface& target, CPoint seed,
-                                  COLORREF crFill, bool bOverPatch);
+    const FillArea* FillAndRecord(const Key& key, Surface& target, CPoint seed, COLORREF crFill,
+                                  bool bOverPatch);
 
     // ---- the patch ----
-    // Whether the patch of (pose, size, sheet) is kept; if so it becomes the current patch,
-    // which the calls below use.
-    bool HasPatch(LONG nPose, int w, int h, const BYTE* pSheet);
-    // Copies the current patch onto its rectangle.
-    void CopyPatch(Surface& target) const;
-    // Keeps what the surface shows in `rect` as the patch of (pose, size, sheet).
-    void KeepPatch(LONG nPose, int w, int h, const BYTE* pSheet, const CRect& rect,
-                   const Surface& target);
+    // Puts the kept patch of the key back on its rectangle (only the last hint's pixels, when
+    // the surface still shows that hint over it) and returns true; false when none is kept.
+    bool PutBackPatch(Surface& target, const Key& key);
+    // Keeps what the surface shows in `rect` as the patch of the key.
+    void KeepPatch(const Key& key, const CRect& rect, const Surface& target);
 
     // ---- what the last partial hint left ----
-    // Remembers that `target` now shows the kept patch with this hint over it, as the paint
-    // with serial nPaintSerial left it.
-    void RememberHint(const Surface& target, int nPaintSerial, LONG nCommand);
+    // At the end of a hint: bOverPatch (it lies over the patch put back or kept for it) makes
+    // the next hint need to put back only this one's pixels; otherwise nothing is remembered.
+    void FinishHint(Surface& target, const Key& key, bool bOverPatch);
     void ForgetHint();
-    // True, with the last hint's pixels inside the patch put back from it, when `target` is the
-    // surface that hint was drawn on, untouched since, and the kept patch is the one it needs.
-    bool RestorePatchUnderHint(Surface& target, bool bUntouchedSince);
-
-    // The paint serial the last hint was remembered with (-1 for none).
-    int GetHintPaintSerial() const { return m_left.bValid ? m_left.nPaintSerial : -1; }
 
 private:
     struct Shape {
@@ -106,7 +110,7 @@ private:
         LONG nPose = 0;
         int w = 0;
         int h = 0;
-        const BYTE* pSheet = nullptr;
+        DibContent sheet;
         CRect rect;
         std::vector<std::uint32_t> pixels;
         std::uint64_t nSerial = 0; // new for every patch kept
@@ -115,16 +119,23 @@ private:
         bool bValid = false;
         const Surface* surface = nullptr;
         std::uint64_t nGeneration = 0;
-        int nPaintSerial = 0;
+        std::uint64_t nWrittenMoment = 0; // rows written from this moment on were not the hint's
         std::uint64_t nPatchSerial = 0;
         LONG nCommand = 0;
         std::shared_ptr<const FillArea> fill;
     };
 
-    Shape& GetShape(LONG nCommand, int w, int h);
+    Shape& GetShape(const Key& key);
     static bool ShowsFill(const FillArea& fill, const Surface& target);
     // Notes that `fill` is what a fill paints over the kept patch, when it lies inside it.
     void NoteFillOverPatch(Shape& shape, const std::shared_ptr<const FillArea>& fill);
+    // Makes the kept patch of the key the current one, if there is one.
+    bool FindPatch(const Key& key);
+    // Copies the current patch onto its rectangle.
+    void CopyPatch(Surface& target) const;
+    // True, with the left hint's pixels inside the patch put back from it, when the surface
+    // still shows the current patch with that hint over it.
+    bool RestorePatchUnderHint(Surface& target, const LeftHint& left);
 
     int m_nWidth = 0; // the size the shapes belong to
     int m_nHeight = 0;
@@ -134,6 +145,7 @@ private:
     // the sizes a window usually has, the last one alone at the largest.
     std::vector<Patch> m_patches;
     bool m_bPatch = false; // whether m_patches.front() is the current patch
+    std::uint64_t m_nLastPatchSerial = 0;
     Patch& CurrentPatch() { return m_patches.front(); }
     const Patch& CurrentPatch() const { return m_patches.front(); }
     LeftHint m_left;

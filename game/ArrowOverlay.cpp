@@ -2,6 +2,7 @@
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/CPen.h"
 #include "game/CTobrell01View.h"
+#include "game/CommandTable.h"
 #include "sprites/ArrowGeometry.h"
 #include "sprites/SpriteFrames.h"
 
@@ -12,14 +13,12 @@
 
 // The arrow hint: over the middle of the picture, on the command's side, a large arrow in the
 // command's colour pointing up for "raise" and down for "lower", crossed out for the negated
-// commands. Its shape (sprites/ArrowGeometry.h) is laid out in fractions of the client area, so
-// it grows with the window.
+// commands (all four from the command table). Its shape and pens (sprites/ArrowGeometry.h) are
+// laid out in fractions of the client area, so it grows with the window.
 
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A drawing tool made for one step of the paint and selected into the context for it. When
 // the step ends, normally or by an exception, the previous tool is selected again and this
@@ -48,21 +47,27 @@ private:
 void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
     const int w = rcClient.right;
     const int h = rcClient.bottom;
+    // Everything the hint shows of its command comes from the command's row of the table: its
+    // side (white on the right), colour, direction and cross.
+    const CommandInfo& command = GetCommandInfo(m_nCommand);
+    const double xoff = command.side == FlagSide::White ? kWhiteArrowOffset : 0.0;
     // Fractions become pixels by truncation; the horizontal offset is added to the fraction
     // before the multiplication.
-    auto at = [w, h](double xoff, ArrowFraction f) {
+    auto at = [w, h, xoff](ArrowFraction f) {
         return CPoint(int((xoff + f.fx) * w), int(f.fy * h));
     };
 
     // The kept pieces stand in for the drawing only on the client's own surface.
     Surface& surface = pDC->GetSurface();
-    const bool bCache =
-        ArrowHintCache::IsEnabled() && surface.Width() == w && surface.Height() == h;
+    const bool bKept =
+        m_paintPieces == PaintPieces::Kept && surface.Width() == w && surface.Height() == h;
+    const ArrowHintCache::Key key{m_nCommand, w, h, m_nPose, m_pSpriteFile.GetContent()};
     const BYTE* pSheet = m_pSpriteFile.Get();
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
 
     // A partial paint leaves the middle of the picture as it was: the previous command's
     // arrow is covered with the matching piece of the current frame first.
+    bool bOverPatch = false; // the kept patch lies under the arrow
     if (m_bPartialPaint == 1) {
         const double a = 20.0 * double(kPatchXFactor) * w;
         const double c = 90.0 * double(kPatchYFactor) * h;
@@ -72,19 +77,9 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
         const int cy = int(std::floor(h - 2.0 * c));
         const CRect rcPatch(std::max(x, 0), std::max(y, 0), std::min(x + cx, w),
                             std::min(y + cy, h));
-        // Since the last hint, this paint (or none) has drawn only outside the patch.
-        const CRect& before = m_rcPaintedBeforeHint;
-        const bool bApart = before.IsRectEmpty() || before.right <= rcPatch.left ||
-                            rcPatch.right <= before.left || before.bottom <= rcPatch.top ||
-                            rcPatch.bottom <= before.top;
-        const int nLast = m_arrowHints.GetHintPaintSerial();
-        const bool bUntouched =
-            m_bPaintInProgress ? nLast + 1 == m_nPaintSerial && bApart : nLast == m_nPaintSerial;
-        if (bCache && m_arrowHints.HasPatch(m_nPose, w, h, pSheet)) {
-            if (!m_arrowHints.RestorePatchUnderHint(surface, bUntouched))
-                m_arrowHints.CopyPatch(surface);
+        if (bKept && m_arrowHints.PutBackPatch(surface, key)) {
+            bOverPatch = true;
         } else {
-            m_arrowHints.ForgetHint();
             const int nRows =
                 pDC->StretchDIBits(x, y, cx, cy, GetFrameLeft(m_nPose) + kPatchSourceLeft,
                                    kPatchSourceBottom, kPatchSourceWidth, kPatchSourceHeight,
@@ -95,76 +90,76 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
                                     GetFrameLeft(m_nPose) + kPatchSourceLeft + kPatchSourceWidth &&
                                 GetDibHeight(pInfo) >= kPatchSourceBottom + kPatchSourceHeight &&
                                 nRows == rcPatch.Height();
-            if (bCache && bWhole && !rcPatch.IsRectEmpty())
-                m_arrowHints.KeepPatch(m_nPose, w, h, pSheet, rcPatch, surface);
+            if (bKept && bWhole && !rcPatch.IsRectEmpty()) {
+                m_arrowHints.KeepPatch(key, rcPatch, surface);
+                bOverPatch = true;
+            }
         }
     }
     m_arrowHints.ForgetHint();
 
-    // White commands (above 4) on the right, red ones on the left; odd commands raise.
-    const double xoff = m_nCommand > 4 ? kWhiteArrowOffset : 0.0;
-    const COLORREF crFill = m_nCommand > 4 ? kWhite : kRed;
-    const bool bUp = m_nCommand % 2 == 1;
+    // No command, no arrow.
+    if (command.arrow == ArrowDirection::None)
+        return;
+    const bool bUp = command.arrow == ArrowDirection::Up;
     const ArrowFraction(&outline)[8] = bUp ? kUpArrow : kDownArrow;
-    // The cross sits higher on an up arrow, so that it covers the arrow's height exactly.
-    const double dy = bUp ? 0.1 : 0.0;
-    const bool bCross = m_nCommand == 3 || m_nCommand == 4 || m_nCommand == 7 || m_nCommand == 8;
+    const ArrowLine(&cross)[2] = bUp ? kUpCross : kDownCross;
 
-    // The outline, 3 pixels wide.
+    // The outline.
     {
-        SelectedTool<CPen> pen(*pDC, PS_SOLID, 3, kBlack);
-        if (bCache) {
+        SelectedTool<CPen> pen(*pDC, PS_SOLID, kOutlinePenWidth, kBlack);
+        if (bKept) {
             std::vector<ArrowHintCache::Segment> segments;
             for (int i = 1; i < 8; ++i)
-                segments.push_back({at(xoff, outline[i - 1]), at(xoff, outline[i])});
-            ArrowHintCache::PaintRuns(surface,
-                                      m_arrowHints.GetPen(m_nCommand, 0, w, h, segments, 3).runs,
-                                      PixelFromColor(kBlack));
+                segments.push_back({at(outline[i - 1]), at(outline[i])});
+            ArrowHintCache::PaintRuns(
+                surface,
+                m_arrowHints.GetPen(key, ArrowHintCache::Pen::Outline, segments, kOutlinePenWidth)
+                    .runs,
+                PixelFromColor(kBlack));
         } else {
-            pDC->MoveTo(at(xoff, outline[0]));
+            pDC->MoveTo(at(outline[0]));
             for (int i = 1; i < 8; ++i)
-                pDC->LineTo(at(xoff, outline[i]));
+                pDC->LineTo(at(outline[i]));
         }
     }
 
     // The fill stops at black: the outline and any black of the picture.
     {
-        SelectedTool<CBrush> brush(*pDC, crFill);
-        const CPoint seed = at(xoff, kArrowSeed);
-        // In a partial paint the patch under the outline is the kept one.
-        const bool bOverPatch =
-            m_bPartialPaint == 1 && m_arrowHints.HasPatch(m_nPose, w, h, pSheet);
-        if (!bCache)
+        SelectedTool<CBrush> brush(*pDC, command.crColour);
+        const CPoint seed = at(kArrowSeed);
+        if (!bKept)
             pDC->FloodFill(seed.x, seed.y, kBlack);
         else if (const ArrowHintCache::FillArea* fill =
-                     m_arrowHints.FindFill(m_nCommand, w, h, surface, bOverPatch))
-            ArrowHintCache::PaintRuns(surface, fill->region, PixelFromColor(crFill));
+                     m_arrowHints.FindFill(key, surface, bOverPatch))
+            ArrowHintCache::PaintRuns(surface, fill->region, PixelFromColor(command.crColour));
         else
-            m_arrowHints.FillAndRecord(m_nCommand, w, h, surface, seed, crFill, bOverPatch);
+            m_arrowHints.FillAndRecord(key, surface, seed, command.crColour, bOverPatch);
     }
 
-    // The negated commands are crossed out with a 6-pixel X.
-    if (bCross) {
-        SelectedTool<CPen> pen(*pDC, PS_SOLID, 6, kBlack);
-        const CPoint from1 = at(xoff, {0.1, 0.7 - dy});
-        const CPoint to1 = at(xoff, {0.5, 0.4 - dy});
-        const CPoint from2 = at(xoff, {0.1, 0.4 - dy});
-        const CPoint to2 = at(xoff, {0.5, 0.7 - dy});
-        if (bCache) {
+    // The negated commands are crossed out with a thick X.
+    if (command.bCross) {
+        SelectedTool<CPen> pen(*pDC, PS_SOLID, kCrossPenWidth, kBlack);
+        if (bKept) {
             ArrowHintCache::PaintRuns(
                 surface,
-                m_arrowHints.GetPen(m_nCommand, 1, w, h, {{from1, to1}, {from2, to2}}, 6).runs,
+                m_arrowHints
+                    .GetPen(key, ArrowHintCache::Pen::Cross,
+                            {{at(cross[0].from), at(cross[0].to)},
+                             {at(cross[1].from), at(cross[1].to)}},
+                            kCrossPenWidth)
+                    .runs,
                 PixelFromColor(kBlack));
         } else {
-            pDC->MoveTo(from1);
-            pDC->LineTo(to1);
-            pDC->MoveTo(from2);
-            pDC->LineTo(to2);
+            for (const ArrowLine& line : cross) {
+                pDC->MoveTo(at(line.from));
+                pDC->LineTo(at(line.to));
+            }
         }
     }
 
     // A partial paint's hint lies over the kept patch: the next one needs to put back only
     // this hint's pixels.
-    if (bCache && m_bPartialPaint == 1 && m_arrowHints.HasPatch(m_nPose, w, h, pSheet))
-        m_arrowHints.RememberHint(surface, m_nPaintSerial, m_nCommand);
+    if (bKept)
+        m_arrowHints.FinishHint(surface, key, bOverPatch);
 }

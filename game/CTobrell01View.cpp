@@ -6,7 +6,7 @@
 #include "framework/Ids.h"
 #include "framework/Runtime.h"
 #include "framework/gdi/CPaletteObject.h"
-#include "game/Commands.h"
+#include "game/CommandTable.h"
 
 // The game loop of the play view: creation, the start of a game and the tick.
 
@@ -217,4 +217,17 @@ void CTobrell01View::OnTimer(UINT /*nIDEvent*/) {
     m_bPartialPaint = 1;
     InvalidateRect(nullptr, FALSE);
     Default();
+}
+
+// The command step of every paint: the current number becomes the text in the document and the
+// required state of its side. The game loop never sets a target itself; a new command takes
+// effect through the paint that shows it, so the refusal rules of the next draw see the
+// targets that the commands already shown have left. Repeating it is harmless.
+void CTobrell01View::ApplyCurrentCommand() {
+    const CommandInfo& command = GetCommandInfo(m_nCommand);
+    GetDocument()->m_strCommandText = command.pszText;
+    if (command.side == FlagSide::Red)
+        m_bRedTarget = command.bTarget;
+    else if (command.side == FlagSide::White)
+        m_bWhiteTarget = command.bTarget;
 }

@@ -4,11 +4,12 @@
 // the record, the start command starts a game, every timer message is a tick towards the
 // current command's deadline, the mouse and key handlers move the two flags, and the paint
 // shows the pose, the command, the score and the arrow hint. All its member files are here in
-// game/, one per subsystem: the loop (CTobrell01View.cpp, Commands.cpp), the input
+// game/, one per subsystem: the loop (CTobrell01View.cpp, with the command table in
+// CommandTable.cpp), the input
 // (PlayerInput.cpp), the end of a game (EndGame.cpp), the table's load and save
 // (ViewHighScores.cpp), the sprite sheet (ViewSpriteSheet.cpp), the paint
 // (CTobrell01ViewDraw.cpp), the arrow hint (ArrowOverlay.cpp) and the menu handlers
-// (ViewCommands.cpp). What they use that knows nothing of the view lives below: scores/ (the
+// (ViewMenuHandlers.cpp). What they use that knows nothing of the view lives below: scores/ (the
 // file format, the listing text, the verdict and ranking) and sprites/ (the sheet's checks and
 // frames, the arrow's geometry).
 
@@ -93,14 +94,14 @@ public:
     void LoadSpriteSheet();
     void DrawArrowOverlay(CDC* pDC, const CRect& rcClient);
 
-    // What the arrow hint keeps between paints (ArrowHintCache.h), and what it needs to know of
-    // the paint around it: the paints counted, whether one is under way, and what that one drew
-    // before the hint (the corner and the texts of a partial paint, else the whole client).
+    // Whether the paint draws the arrow hint and the texts from the pieces it keeps between
+    // paints, or every piece afresh with the plain GDI calls: the same pixels either way, the
+    // fresh paint being what the kept pieces are compared with.
+    enum class PaintPieces { Kept, Fresh };
+    PaintPieces m_paintPieces = PaintPieces::Kept;
+    // What the arrow hint keeps between paints (ArrowHintCache.h), and the command's and the
+    // score's characters as kept pixels (TextStamps.h).
     ArrowHintCache m_arrowHints;
-    int m_nPaintSerial = 0;
-    BOOL m_bPaintInProgress = FALSE;
-    CRect m_rcPaintedBeforeHint;
-    // The command's and the score's characters as kept pixels (TextStamps.h).
     TextStamps m_textStamps;
 
 protected:

@@ -3,6 +3,7 @@
 #include "framework/gdi/CDC.h"
 #include "game/CTobrell01Doc.h"
 #include "game/CTobrell01View.h"
+#include "game/CommandTable.h"
 #include "sprites/SpriteFrames.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kOlive = RGB(128, 128, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
@@ -40,15 +40,6 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     // required flag state takes effect, between the tick that drew it and the deadline that
     // tests it.
     ApplyCurrentCommand();
-
-    // What this paint draws before the arrow hint, for the hint to know what it still finds on
-    // the surface: everything, unless the paint turns out partial.
-    ++m_nPaintSerial;
-    m_bPaintInProgress = true;
-    struct PaintEnd {
-        BOOL& bInProgress;
-        ~PaintEnd() { bInProgress = false; }
-    } paintEnd{m_bPaintInProgress};
 
     // A paint that began by erasing has lost the whole picture, so it draws the whole picture,
     // even when a partial paint was pending: a flag change, an uncovered window or a new size
@@ -73,7 +64,6 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     const BYTE* pPixels = GetSpritePixels(m_pSpriteFile.Get());
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
     const int xFrame = GetFrameLeft(m_nPose);
-    m_rcPaintedBeforeHint = CRect(0, 0, w, h);
 
     // The whole frame over the whole client area.
     if (m_bPartialPaint == 0 && bVisible)
@@ -93,14 +83,13 @@ void CTobrell01View::OnDraw(CDC* pDC) {
             const int sh = kCornerHeight * kFrameHeight / h;
             pDC->StretchDIBits(0, 0, kCornerWidth, kCornerHeight, xFrame, kFrameHeight - sh, sw, sh,
                                pPixels, pInfo, DIB_RGB_COLORS, SRCCOPY, m_pSpriteFile.GetContent());
-            m_rcPaintedBeforeHint = CRect(0, 0, kCornerWidth, kCornerHeight);
         }
 
         // The command, all of its bytes, outlined in black.
         const CString& strCommand = GetDocument()->m_strCommandText;
         // The texts come from kept stamps of their characters (TextStamps.h), the same pixels
         // as TextOut at each position.
-        const bool bStamps = TextStamps::IsEnabled();
+        const bool bStamps = m_paintPieces == PaintPieces::Kept;
         pDC->SetTextColor(kBlack);
         pDC->SetBkMode(TRANSPARENT);
         if (bStamps)
@@ -109,7 +98,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
         else
             for (const CPoint& at : kCommandOutline)
                 pDC->TextOut(at.x, at.y, strCommand);
-        const COLORREF crFace = m_nCommand <= 4 ? kRed : kWhite;
+        const COLORREF crFace = GetCommandInfo(m_nCommand).crColour;
         pDC->SetTextColor(crFace);
         if (bStamps)
             m_textStamps.Paint(pDC->GetSurface(), strCommand.GetString(), strCommand.GetLength(),
@@ -137,16 +126,6 @@ void CTobrell01View::OnDraw(CDC* pDC) {
             for (const CPoint& at : kScoreStrokes)
                 pDC->TextOut(at.x, at.y, m_szScore, nScoreLen);
 
-        // The texts' cells, one pixel either way of their positions.
-        if (m_bPartialPaint == 1) {
-            const CSize command = pDC->GetTextExtent(strCommand);
-            const CSize score = pDC->GetTextExtent(m_szScore, nScoreLen);
-            CRect& r = m_rcPaintedBeforeHint;
-            r.right = std::max<LONG>(
-                {r.right, kCommandFace.x + 1 + command.cx, kScoreStrokes[0].x + 1 + score.cx});
-            r.bottom = std::max<LONG>(
-                {r.bottom, kCommandFace.y + 1 + command.cy, kScoreStrokes[0].y + 1 + score.cy});
-        }
     }
 
     // The beep comes with the paint that shows the new command.

@@ -1,7 +1,4 @@
-#include "game/Commands.h"
-
-#include "game/CTobrell01Doc.h"
-#include "game/CTobrell01View.h"
+#include "game/CommandTable.h"
 
 namespace {
 
@@ -36,7 +33,8 @@ constexpr CommandInfo kCommands[] = {
     {8, "\x83\x56\x83\x8d \x82\xb3\x82\xb0\x82\xc8\x82\xa2", FlagSide::White, 1, kWhite,
      ArrowDirection::Down, true},
     // ＿＿＿ ＿＿＿ (no command). Its colour follows the "above 4 is white" rule; it is never
-    // drawn, since text is drawn only during a game, when a real command is always current.
+    // drawn, since text and arrow are drawn only during a game, when a real command is always
+    // current (and with no arrow, the hint would draw none).
     {9, "\x81\x40\x81\x40\x81\x40 \x81\x40\x81\x40\x81\x40", FlagSide::None, 0, kWhite,
      ArrowDirection::None, false},
 };
@@ -55,17 +53,4 @@ LONG CommandFromRandom(int r, float fRandMax) {
     // r / (fRandMax + 1) lies in [0, 1); with the 0 to 32767 source the quotient is exact in
     // float (a division by 2^15), so the shares are exactly 4096 values each.
     return LONG(float(r) / (fRandMax + 1.0f) * 8.0f) + 1;
-}
-
-// The command step of every paint: the current number becomes the text in the document and the
-// required state of its side. The game loop never sets a target itself; a new command takes
-// effect through the paint that shows it, so the refusal rules of the next draw see the
-// targets that the commands already shown have left. Repeating it is harmless.
-void CTobrell01View::ApplyCurrentCommand() {
-    const CommandInfo& command = GetCommandInfo(m_nCommand);
-    GetDocument()->m_strCommandText = command.pszText;
-    if (command.side == FlagSide::Red)
-        m_bRedTarget = command.bTarget;
-    else if (command.side == FlagSide::White)
-        m_bWhiteTarget = command.bTarget;
 }

@@ -3,7 +3,8 @@
 // command of a game is drawn). For each number the table gives the text shown in the corner
 // (13 bytes of code page 932), the flag it concerns, the state it requires of that flag, and
 // what the painting needs: the text and arrow colour, the arrow's direction and whether the
-// arrow is crossed out.
+// arrow is crossed out. It is the one source of these: the paint and the game read the columns
+// and never work them out from the number.
 
 #include "framework/Types.h"
 

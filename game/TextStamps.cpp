@@ -6,18 +6,6 @@
 #include <algorithm>
 #include <string_view>
 
-namespace {
-bool g_bEnabled = true;
-} // namespace
-
-bool TextStamps::IsEnabled() {
-    return g_bEnabled;
-}
-
-void TextStamps::SetEnabledForTesting(bool enabled) {
-    g_bEnabled = enabled;
-}
-
 const TextStamps::Stamp& TextStamps::GetStamp(std::string_view character, const CPoint* positions,
                                               int nPositions) {
     // The key: the character's bytes, then each position relative to the first.

@@ -5,7 +5,8 @@
 // is, character by character, a fixed set of pixel runs around the character's cell. Those runs
 // are made once per character and set of positions and then painted as runs: the same pixels as
 // TextOut at every position, clipped to the surface in the same way, without the per-pixel
-// work of the font.
+// work of the font. The kept runs depend only on the character's bytes and the positions
+// relative to the first (the key of m_stamps): the font is compiled in and never changes.
 
 #include "framework/Types.h"
 #include "framework/gdi/Surface.h"
@@ -18,10 +19,6 @@
 
 class TextStamps {
 public:
-    // Test seam: false makes the view draw its texts with TextOut, to compare the two.
-    static bool IsEnabled();
-    static void SetEnabledForTesting(bool enabled);
-
     // Paints nCount bytes of code page 932 text at each of the positions, in one colour, as
     // CDC::TextOut in TRANSPARENT mode at each position in turn would.
     void Paint(Surface& target, const char* text, int nCount, const CPoint* positions,

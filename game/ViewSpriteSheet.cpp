@@ -4,7 +4,7 @@
 #include "framework/gdi/CPaletteObject.h"
 #include "framework/gdi/Dib.h"
 #include "game/CTobrell01View.h"
-#include "sprites/SpriteSheet.h"
+#include "sprites/SpriteFileCheck.h"
 
 #include <memory>
 #include <string>

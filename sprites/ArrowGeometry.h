@@ -21,6 +21,23 @@ inline constexpr ArrowFraction kArrowSeed = {0.3, 0.5};
 // The horizontal offset of a white command's arrow.
 inline constexpr double kWhiteArrowOffset = 0.4;
 
+// The cross over a negated command's arrow: two straight lines, each from its first point to
+// its second. Over an up arrow it sits 0.1 higher, so that it covers the arrow's height
+// exactly; the fractions are those differences, as the double subtraction gives them.
+struct ArrowLine {
+    ArrowFraction from;
+    ArrowFraction to;
+};
+inline constexpr double kUpCrossRise = 0.1;
+inline constexpr ArrowLine kDownCross[2] = {{{0.1, 0.7}, {0.5, 0.4}}, {{0.1, 0.4}, {0.5, 0.7}}};
+inline constexpr ArrowLine kUpCross[2] = {
+    {{0.1, 0.7 - kUpCrossRise}, {0.5, 0.4 - kUpCrossRise}},
+    {{0.1, 0.4 - kUpCrossRise}, {0.5, 0.7 - kUpCrossRise}}};
+
+// The pens, solid black: the outline's and the cross's width in pixels.
+inline constexpr int kOutlinePenWidth = 3;
+inline constexpr int kCrossPenWidth = 6;
+
 // The patch of a partial paint is measured with single-precision factors, 0.004 and 1/333 as
 // floats (bit patterns 0x3B83126F and 0x3B44CE08). Both lie slightly above their exact values,
 // which makes the patch one pixel narrower and lower than the frame's matching piece whenever

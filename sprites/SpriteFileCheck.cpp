@@ -1,15 +1,17 @@
-#include "sprites/SpriteSheet.h"
+#include "sprites/SpriteFileCheck.h"
 
 #include "framework/CFileException.h"
 #include "framework/Diagnostics.h"
 #include "framework/gdi/Dib.h"
+#include "sprites/SpriteFrames.h"
 
 namespace {
 
 // The paint takes its frames at fixed places, whatever the header says: five frames of 250 x
-// 333 pixels side by side, so the pixel array must hold at least 333 rows of 1252 bytes.
-constexpr std::uint64_t kFrameRows = 333;
-constexpr std::uint64_t kSheetRowBytes = 1252;
+// 333 pixels side by side, so the pixel array must hold at least 333 rows of 1252 bytes (the
+// sheet's width padded to whole 32-bit words).
+constexpr std::uint64_t kFrameRows = kSheetHeight;
+constexpr std::uint64_t kSheetRowBytes = (std::uint64_t(kSheetWidth) + 3) & ~std::uint64_t(3);
 constexpr std::uint64_t kColourTableBytes = 256 * 4;
 
 } // namespace

@@ -9,6 +9,10 @@
 
 inline constexpr int kFrameWidth = 250;
 inline constexpr int kFrameHeight = 333;
+inline constexpr int kFrameCount = 5;
+// The whole sheet: the frames side by side, as tall as one.
+inline constexpr int kSheetWidth = kFrameCount * kFrameWidth;
+inline constexpr int kSheetHeight = kFrameHeight;
 
 // Column of the first pixel of a pose's frame.
 constexpr int GetFrameLeft(LONG nPose) {

@@ -153,7 +153,7 @@ private:
     const std::int16_t* GetFilteredRow(const Plan& plan, int row, const BYTE* bits,
                                        std::size_t stride, int height);
 
-    bool m_bAvx2 = false; // whether the vector loops draw
+    [[maybe_unused]] bool m_bAvx2 = false; // whether the vector loops draw (x86 only)
     std::array<std::uint32_t, 256> m_lut{};
     std::vector<Plan> m_plans;                  // most recently used first
     std::vector<ConvertedRows> m_converted;     // most recently used first

@@ -8,13 +8,15 @@ bool FloodFiller::Fill(Surface& target, int x, int y, COLORREF boundary, COLORRE
     const int height = target.Height();
     const std::uint32_t border = PixelFromColor(boundary) & 0x00FFFFFF;
     const std::uint32_t paint = PixelFromColor(fill);
-    if ((target.At(x, y) & 0x00FFFFFF) == border)
+    // Reads go through the constant surface: only the painted rows count as written.
+    const Surface& pixels = target;
+    if ((pixels.At(x, y) & 0x00FFFFFF) == border)
         return false;
 
     m_visited.assign(std::size_t(width) * std::size_t(height), 0);
     auto fillable = [&](int px, int py) {
         return !m_visited[std::size_t(py) * std::size_t(width) + std::size_t(px)] &&
-               (target.At(px, py) & 0x00FFFFFF) != border;
+               (pixels.At(px, py) & 0x00FFFFFF) != border;
     };
 
     m_stack.clear();

@@ -2,7 +2,9 @@
 #include "framework/Win32MacroGuard.h"
 // Surface: the 32-bit pixel memory a window's paints draw into and a backend shows 1:1.
 // Pixels are 0xFFRRGGBB words, row by row from the top, with no padding between rows, so a
-// backend can hand the memory to its toolkit without converting it.
+// backend can hand the memory to its toolkit without converting it. Every way of writing pixels
+// goes through a row (Row, At, SetPixel, Fill, Resize) and marks that row written, so a painter
+// that keeps what it left on a surface can ask whether any of those rows was written since.
 
 #include "framework/Types.h"
 
@@ -44,10 +46,12 @@ public:
         m_width = width > 0 ? width : 0;
         m_height = height > 0 ? height : 0;
         m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), PixelFromColor(fill));
+        m_rowWrites.assign(std::size_t(m_height), m_nWriteMoment);
         m_nGeneration = NewGeneration();
     }
     void Fill(COLORREF c) {
         m_pixels.assign(m_pixels.size(), PixelFromColor(c));
+        m_rowWrites.assign(m_rowWrites.size(), m_nWriteMoment);
         m_nGeneration = NewGeneration();
     }
 
@@ -60,7 +64,11 @@ public:
     int Height() const { return m_height; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
-    std::uint32_t* Row(int y) { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
+    // The way to write a row: marks it written now.
+    std::uint32_t* Row(int y) {
+        m_rowWrites[std::size_t(y)] = m_nWriteMoment;
+        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+    }
     const std::uint32_t* Row(int y) const {
         return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
     }
@@ -69,8 +77,18 @@ public:
     COLORREF GetPixel(int x, int y) const { return ColorFromPixel(At(x, y)); }
     void SetPixel(int x, int y, COLORREF c) { At(x, y) = PixelFromColor(c); }
 
-    std::uint32_t* Data() { return m_pixels.data(); }
     const std::uint32_t* Data() const { return m_pixels.data(); }
+
+    // Begins a new moment of writing and returns it: rows written from now on are marked with it
+    // (or a later one), rows written before with an earlier one.
+    std::uint64_t BeginWriteMoment() { return ++m_nWriteMoment; }
+    // Whether any row from top to bottom (excluded) was written at `moment` or later.
+    bool WrittenSince(int top, int bottom, std::uint64_t moment) const {
+        for (int y = top < 0 ? 0 : top; y < bottom && y < m_height; ++y)
+            if (m_rowWrites[std::size_t(y)] >= moment)
+                return true;
+        return false;
+    }
 
 private:
     static std::uint64_t NewGeneration() {
@@ -79,6 +97,8 @@ private:
     }
 
     std::uint64_t m_nGeneration = NewGeneration();
+    std::uint64_t m_nWriteMoment = 0;
+    std::vector<std::uint64_t> m_rowWrites; // per row: the moment it was last written
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint32_t, CacheLineAllocator<std::uint32_t>> m_pixels;

@@ -33,17 +33,17 @@ std::vector<BYTE> BuildFixture() {
     std::vector<Rgb> palette(256);
     for (int i = 0; i < 256; ++i)
         palette[std::size_t(i)] = PaletteEntry(i);
-    std::vector<BYTE> indices(std::size_t(kSpriteSheetWidth) * kSpriteSheetHeight);
-    for (int y = 0; y < kSpriteSheetHeight; ++y) { // top row first
-        for (int x = 0; x < kSpriteSheetWidth; ++x) {
-            const int frame = x / kSpriteFrameWidth + 1;
+    std::vector<BYTE> indices(std::size_t(kSheetWidth) * kSheetHeight);
+    for (int y = 0; y < kSheetHeight; ++y) { // top row first
+        for (int x = 0; x < kSheetWidth; ++x) {
+            const int frame = x / kFrameWidth + 1;
             const bool corner =
-                x % kSpriteFrameWidth < kSpriteCornerWidth && y < kSpriteCornerHeight;
-            indices[std::size_t(y) * kSpriteSheetWidth + std::size_t(x)] =
+                x % kFrameWidth < kSpriteCornerWidth && y < kSpriteCornerHeight;
+            indices[std::size_t(y) * kSheetWidth + std::size_t(x)] =
                 BYTE(corner ? 5 + frame : frame);
         }
     }
-    return BuildDib8(kSpriteSheetWidth, kSpriteSheetHeight, palette, indices);
+    return BuildDib8(kSheetWidth, kSheetHeight, palette, indices);
 }
 
 COLORREF ToColour(Rgb c) {

@@ -6,12 +6,10 @@
 // tell from a pixel which frame and which part of it was drawn.
 
 #include "framework/Types.h"
+#include "sprites/SpriteFrames.h"
 
 #include <vector>
 
-inline constexpr int kSpriteSheetWidth = 1250;
-inline constexpr int kSpriteSheetHeight = 333;
-inline constexpr int kSpriteFrameWidth = 250;
 inline constexpr int kSpriteCornerWidth = 150;
 inline constexpr int kSpriteCornerHeight = 80;
 

@@ -1,4 +1,4 @@
-#include "tools/make-sprites/SpriteSheet.h"
+#include "tools/make-sprites/SheetDrawing.h"
 
 #include "tools/make-sprites/ColourQuantizer.h"
 #include "tools/make-sprites/FlagDrawing.h"
@@ -76,7 +76,7 @@ std::vector<Point> HalfEllipse(Point c, double rx, double ry, double sign, int s
 class FrameDrawing {
 public:
     explicit FrameDrawing(FlagPose pose)
-        : m_pose(pose), m_canvas(kSpriteFrameWidth, kSpriteFrameHeight, kSupersample, kSkyTop) {}
+        : m_pose(pose), m_canvas(kFrameWidth, kFrameHeight, kSupersample, kSkyTop) {}
 
     std::vector<Rgb> Draw() {
         DrawBackground();
@@ -89,10 +89,10 @@ private:
     enum class Arm { Resting, Up, Down };
 
     static Point Mirror(Point p, Side side) {
-        return side == Side::Red ? p : Point{kSpriteFrameWidth - p.x, p.y};
+        return side == Side::Red ? p : Point{kFrameWidth - p.x, p.y};
     }
     static FlagPlacement Placement(Side side) {
-        return side == Side::Red ? FlagPlacement{} : FlagPlacement{{kSpriteFrameWidth, 0}, 1, true};
+        return side == Side::Red ? FlagPlacement{} : FlagPlacement{{kFrameWidth, 0}, 1, true};
     }
 
     void OutlinedCircle(Point c, double r, Rgb fill) {
@@ -113,7 +113,7 @@ private:
 
     void DrawBackground() {
         m_canvas.FillVerticalGradient(0, 250, kSkyTop, kSkyHorizon);
-        m_canvas.FillVerticalGradient(250, kSpriteFrameHeight, kSkyHorizon, kSkyHorizon);
+        m_canvas.FillVerticalGradient(250, kFrameHeight, kSkyHorizon, kSkyHorizon);
 
         // Soft clouds.
         for (const auto& [c, rx, ry] :
@@ -391,19 +391,19 @@ std::vector<Rgb> DrawPoseFrame(FlagPose pose) {
 }
 
 SpriteSheetPicture DrawSpriteSheet() {
-    std::vector<Rgb> sheet(std::size_t(kSpriteSheetWidth) * kSpriteFrameHeight);
-    for (int frame = 0; frame < kSpriteFrameCount; ++frame) {
+    std::vector<Rgb> sheet(std::size_t(kSheetWidth) * kFrameHeight);
+    for (int frame = 0; frame < kFrameCount; ++frame) {
         const std::vector<Rgb> pixels = DrawPoseFrame(FlagPose(frame + 1));
-        for (int y = 0; y < kSpriteFrameHeight; ++y) {
-            for (int x = 0; x < kSpriteFrameWidth; ++x) {
-                sheet[std::size_t(y) * kSpriteSheetWidth +
-                      std::size_t(frame * kSpriteFrameWidth + x)] =
-                    pixels[std::size_t(y) * kSpriteFrameWidth + std::size_t(x)];
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (int x = 0; x < kFrameWidth; ++x) {
+                sheet[std::size_t(y) * kSheetWidth +
+                      std::size_t(frame * kFrameWidth + x)] =
+                    pixels[std::size_t(y) * kFrameWidth + std::size_t(x)];
             }
         }
     }
     QuantizedPicture quantized = QuantizeColours(sheet);
-    return SpriteSheetPicture{kSpriteSheetWidth, kSpriteFrameHeight, std::move(quantized.palette),
+    return SpriteSheetPicture{kSheetWidth, kFrameHeight, std::move(quantized.palette),
                               std::move(quantized.indices)};
 }
 

@@ -5,14 +5,10 @@
 // and no flag ever enters a frame's top-left 150 x 80 pixels, where the game writes its texts.
 // The same bytes come out on every run and host.
 
+#include "sprites/SpriteFrames.h"
 #include "tools/dib/DibFile.h"
 
 #include <vector>
-
-inline constexpr int kSpriteFrameWidth = 250;
-inline constexpr int kSpriteFrameHeight = 333;
-inline constexpr int kSpriteFrameCount = 5;
-inline constexpr int kSpriteSheetWidth = kSpriteFrameWidth * kSpriteFrameCount;
 
 // Pose numbers, also the frame numbers of the sheet.
 enum class FlagPose { Resting = 1, RedUp = 2, BothUp = 3, BothDown = 4, WhiteUp = 5 };

@@ -4,7 +4,7 @@
 // frame) for looking at the result.
 
 #include "tools/make-sprites/PngPreview.h"
-#include "tools/make-sprites/SpriteSheet.h"
+#include "tools/make-sprites/SheetDrawing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--frame" && k + 1 < argc) {
             frame = std::atoi(argv[++k]);
-            if (frame < 1 || frame > kSpriteFrameCount) {
+            if (frame < 1 || frame > kFrameCount) {
                 return ShowUsage();
             }
         } else if (!arg.empty() && arg[0] != '-' && output.empty()) {
@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         WriteFileBytes(output,
                        BuildDib8(picture.width, picture.height, picture.palette, picture.indices));
         if (!preview.empty()) {
-            const int left = frame == 0 ? 0 : (frame - 1) * kSpriteFrameWidth;
-            const int w = (frame == 0 ? picture.width : kSpriteFrameWidth) * zoom;
+            const int left = frame == 0 ? 0 : (frame - 1) * kFrameWidth;
+            const int w = (frame == 0 ? picture.width : kFrameWidth) * zoom;
             const int h = picture.height * zoom;
             std::vector<Rgb> pixels(std::size_t(w) * std::size_t(h));
             for (int y = 0; y < h; ++y) {

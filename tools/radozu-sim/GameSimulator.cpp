@@ -7,7 +7,7 @@
 #include "framework/Cp932.h"
 #include "framework/Ids.h"
 #include "game/CTobrell01View.h"
-#include "game/Commands.h"
+#include "game/CommandTable.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/make-sprites/PngPreview.h"
 

@@ -2,7 +2,7 @@
 // stands in for make-sprites where there is no PNG library for make-sprites' previews (the
 // browser build, where it runs under node during the build); the bytes are the same.
 
-#include "tools/make-sprites/SpriteSheet.h"
+#include "tools/make-sprites/SheetDrawing.h"
 
 #include <cstdio>
 #include <vector>

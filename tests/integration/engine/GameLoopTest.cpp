@@ -6,7 +6,7 @@
 #include "framework/Cp932.h"
 #include "framework/Ids.h"
 #include "framework/Runtime.h"
-#include "game/Commands.h"
+#include "game/CommandTable.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

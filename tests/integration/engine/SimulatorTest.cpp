@@ -1,7 +1,7 @@
 // radozu-sim: its players, its trace and summary, and its command line.
 
 #include "framework/Cp932.h"
-#include "game/Commands.h"
+#include "game/CommandTable.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/FaultInjectingFileSystem.h"
 #include "tests/support/RunCommand.h"

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,15 @@ std::vector<Step> MakeScript() {
 
 // The view's surface after each step of the script, with or without what the hint keeps.
 std::vector<Surface> PlayScript(int w, int h, bool bKeep) {
-    ArrowHintCache::SetEnabledForTesting(bKeep);
-    TextStamps::SetEnabledForTesting(bKeep);
     std::vector<Surface> shots;
     auto harness = StartWithNoiseSheet(w, h);
-    if (!harness->IsStarted() || !harness->StartGame())
+    if (!harness->IsStarted())
         return shots;
     CTobrell01View* view = harness->View();
+    view->m_paintPieces =
+        bKeep ? CTobrell01View::PaintPieces::Kept : CTobrell01View::PaintPieces::Fresh;
+    if (!harness->StartGame())
+        return shots;
     harness->Backend().Command(ID_ARROW_SHOW);
     harness->Backend().RunFor(0);
     for (const Step& step : MakeScript()) {
@@ -75,8 +78,6 @@ std::vector<Surface> PlayScript(int w, int h, bool bKeep) {
         }
         shots.push_back(ViewSurface(*harness));
     }
-    ArrowHintCache::SetEnabledForTesting(true);
-    TextStamps::SetEnabledForTesting(true);
     return shots;
 }
 
@@ -107,5 +108,98 @@ TEST(ArrowHintCache, KeptAndFreshHintsLeaveTheSamePixelsAfterEveryPaint) {
             ASSERT_EQ(FirstDifference(kept[i], fresh[i]), "")
                 << "step " << i << ": command " << script[i].nCommand << ", pose "
                 << script[i].nPose << ", kind " << int(script[i].kind);
+    }
+}
+
+namespace {
+
+// Two programs playing the same paints, one from its kept pieces and one drawing everything
+// afresh, resized together through many client sizes.
+class KeptAgainstFresh {
+public:
+    KeptAgainstFresh() : m_kept(StartWithNoiseSheet()), m_fresh(StartWithNoiseSheet()) {
+        m_fresh->View()->m_paintPieces = CTobrell01View::PaintPieces::Fresh;
+        for (GameHarness* h : {m_kept.get(), m_fresh.get()}) {
+            m_bStarted = m_bStarted && h->IsStarted() && h->StartGame();
+            h->Backend().Command(ID_ARROW_SHOW);
+            h->Backend().RunFor(0);
+        }
+    }
+    bool IsStarted() const { return m_bStarted; }
+
+    // One paint of both at this size: a full one, or a new command's partial one.
+    void Paint(int w, int h, LONG nCommand, LONG nPose, bool bPartial) {
+        for (GameHarness* harness : {m_kept.get(), m_fresh.get()}) {
+            CTobrell01View* view = harness->View();
+            const CSize size = harness->Backend().GetClientSize(view->m_hWnd);
+            if (size.cx != w || size.cy != h) {
+                harness->Backend().ResizeClient(view->m_hWnd, w, h);
+                ASSERT_TRUE(harness->RunUntilPainted());
+            }
+            view->m_nCommand = nCommand;
+            view->m_nPose = nPose;
+            view->m_bPartialPaint = bPartial;
+            ASSERT_TRUE(Repaint(*harness, !bPartial));
+        }
+    }
+
+    // Changes the sheet in both programs, through its own writer as every change of its bytes
+    // goes: a band of pixels across every frame's middle takes colour `index`, and that colour
+    // gets `red`. Every paint from now on must show them.
+    void ChangeSheet(int index, BYTE red) {
+        for (GameHarness* harness : {m_kept.get(), m_fresh.get()}) {
+            CTobrell01View* view = harness->View();
+            const std::size_t table = BITMAPFILEHEADER_SIZE + ReadUInt32LE(view->m_pSpriteInfo);
+            BYTE* bytes = view->m_pSpriteFile.Write();
+            bytes[table + 4 * std::size_t(index) + 2] = red;
+            const std::size_t stride = GetDibStride8(GetDibInfo(view->m_pSpriteInfo));
+            BYTE* pixels = bytes + ReadUInt32LE(bytes + 10);
+            for (std::size_t row = 140 + std::size_t(red % 7); row < 180; ++row)
+                std::fill(pixels + row * stride, pixels + row * stride + 1250, BYTE(index));
+        }
+    }
+
+    std::string Difference() {
+        return FirstDifference(ViewSurface(*m_kept), ViewSurface(*m_fresh));
+    }
+
+private:
+    std::unique_ptr<GameHarness> m_kept;
+    std::unique_ptr<GameHarness> m_fresh;
+    bool m_bStarted = true;
+};
+
+} // namespace
+
+// Sizes from one pixel to larger than the frame, odd and even, tall, wide and low: at each, a
+// full paint and then partial paints of every command in two poses, compared after every paint.
+// The sheet changes twice on the way, between partial paints at one size, which the kept patch
+// and the stretcher's kept rows must follow.
+TEST(ArrowHintCache, KeptAndFreshPaintsAgreeAtManyClientSizes) {
+    KeptAgainstFresh programs;
+    ASSERT_TRUE(programs.IsStarted());
+    std::vector<CSize> sizes = {{1, 1},     {2, 3},     {7, 5},     {16, 9},    {33, 40},
+                                {80, 60},   {120, 90},  {150, 80},  {151, 81},  {199, 292},
+                                {200, 293}, {249, 332}, {250, 333}, {251, 334}, {300, 100},
+                                {100, 300}, {333, 250}, {417, 555}, {500, 666}, {640, 120}};
+    for (int i = 0; i < 20; ++i) // and a spread of others
+        sizes.push_back(CSize(3 + (i * 89) % 520, 2 + (i * 131) % 610));
+    int nPaint = 0;
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const int w = int(sizes[s].cx);
+        const int h = int(sizes[s].cy);
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        for (LONG pose : {4, 2}) {
+            programs.Paint(w, h, 1 + (nPaint % 8), pose, false);
+            ASSERT_EQ(programs.Difference(), "") << "full paint, pose " << pose;
+            for (LONG c = 1; c <= 8; ++c) {
+                if (c == 5 && pose == 2 && (s == sizes.size() / 3 || s == 2 * sizes.size() / 3))
+                    programs.ChangeSheet(int(7 + s), BYTE(s * 40));
+                const LONG command = 1 + (c * 5 + nPaint++) % 8;
+                programs.Paint(w, h, command, pose, true);
+                ASSERT_EQ(programs.Difference(), "")
+                    << "partial paint of command " << command << ", pose " << pose;
+            }
+        }
     }
 }

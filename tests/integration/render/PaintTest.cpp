@@ -5,7 +5,7 @@
 #include "game/CTobrell01Doc.h"
 #include "app/ResourceIds.h"
 #include "framework/gdi/CDC.h"
-#include "game/Commands.h"
+#include "game/CommandTable.h"
 #include "tests/integration/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +68,11 @@ TEST(Paint, FullPaintAt250x333IsEveryFrameOneToOne) {
     ASSERT_TRUE(h->IsStarted());
     CTobrell01View* view = h->View();
     ASSERT_EQ(view->m_nPose, 1); // the idle picture after the start
-    EXPECT_EQ(CompareWithFrame(ViewSurface(*h), 1, 0, 0, kFrameW, kFrameH), "");
+    EXPECT_EQ(CompareWithFrame(ViewSurface(*h), 1, 0, 0, kFrameWidth, kFrameHeight), "");
     for (int pose = 2; pose <= 5; ++pose) {
         view->m_nPose = pose;
         ASSERT_TRUE(Repaint(*h, TRUE));
-        EXPECT_EQ(CompareWithFrame(ViewSurface(*h), pose, 0, 0, kFrameW, kFrameH), "");
+        EXPECT_EQ(CompareWithFrame(ViewSurface(*h), pose, 0, 0, kFrameWidth, kFrameHeight), "");
     }
 }
 
@@ -290,9 +290,9 @@ TEST(Paint, GeneratedSheetFullPaintIsItsFrame) {
         ASSERT_TRUE(Repaint(h, TRUE));
         const Surface& s = ViewSurface(h);
         int wrong = 0;
-        for (int y = 0; y < kFrameH; ++y)
-            for (int x = 0; x < kFrameW; ++x) {
-                const BYTE index = pixels[std::size_t(kFrameH - 1 - y) * stride +
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) {
+                const BYTE index = pixels[std::size_t(kFrameHeight - 1 - y) * stride +
                                           std::size_t((pose - 1) * 250 + x)];
                 const BYTE* entry = info + 40 + 4 * index;
                 wrong += s.GetPixel(x, y) != RGB(entry[2], entry[1], entry[0]);

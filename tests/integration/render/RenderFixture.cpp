@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kSheetW = 5 * kFrameW;
-
 Rgb PaletteColour(int index) {
     if (index == 0)
         return Rgb{0, 0, 0};
@@ -31,8 +29,8 @@ bool Inside(const BlackRect& r, int x, int y) {
 }
 
 int SheetIndex(int x, int y) {
-    if (x >= 3 * kFrameW && x < 4 * kFrameW) {
-        const int fx = x - 3 * kFrameW;
+    if (x >= 3 * kFrameWidth && x < 4 * kFrameWidth) {
+        const int fx = x - 3 * kFrameWidth;
         if (Inside(kBlackBlock, fx, y) || Inside(kBlackLine, fx, y) || Inside(kBlackSeed, fx, y))
             return 0;
     }
@@ -43,11 +41,11 @@ std::vector<BYTE> BuildSheet() {
     std::vector<Rgb> palette(256);
     for (int i = 0; i < 256; ++i)
         palette[std::size_t(i)] = PaletteColour(i);
-    std::vector<BYTE> indices(std::size_t(kSheetW) * kFrameH);
-    for (int y = 0; y < kFrameH; ++y)
-        for (int x = 0; x < kSheetW; ++x)
-            indices[std::size_t(y) * kSheetW + std::size_t(x)] = BYTE(SheetIndex(x, y));
-    return BuildDib8(kSheetW, kFrameH, palette, indices);
+    std::vector<BYTE> indices(std::size_t(kSheetWidth) * kFrameHeight);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kSheetWidth; ++x)
+            indices[std::size_t(y) * kSheetWidth + std::size_t(x)] = BYTE(SheetIndex(x, y));
+    return BuildDib8(kSheetWidth, kFrameHeight, palette, indices);
 }
 
 } // namespace
@@ -63,7 +61,7 @@ COLORREF GetSheetColour(int x, int y) {
 }
 
 COLORREF GetFrameColour(int pose, int x, int y) {
-    return GetSheetColour((pose - 1) * kFrameW + x, y);
+    return GetSheetColour((pose - 1) * kFrameWidth + x, y);
 }
 
 const BITMAPINFO* GetNoiseSheetInfo() {
@@ -84,7 +82,7 @@ void DrawSheet(CDC& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, in
 Surface DrawFullFrame(int pose, int width, int height) {
     Surface s(width, height);
     CDC dc(s);
-    DrawSheet(dc, 0, 0, width, height, (pose - 1) * kFrameW, 0, kFrameW, kFrameH);
+    DrawSheet(dc, 0, 0, width, height, (pose - 1) * kFrameWidth, 0, kFrameWidth, kFrameHeight);
     return s;
 }
 

@@ -14,13 +14,11 @@
 #include "framework/Types.h"
 #include "framework/gdi/CDC.h"
 #include "framework/gdi/Surface.h"
+#include "sprites/SpriteFrames.h"
 #include "tests/support/GameHarness.h"
 
 #include <memory>
 #include <vector>
-
-inline constexpr int kFrameW = 250;
-inline constexpr int kFrameH = 333;
 
 struct BlackRect {
     int left, top, right, bottom; // frame pixels, right and bottom exclusive

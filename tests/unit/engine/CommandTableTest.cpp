@@ -2,7 +2,7 @@
 // scale of the command draw.
 
 #include "framework/Cp932.h"
-#include "game/Commands.h"
+#include "game/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/make-sprites/SpriteSheet.h"
+#include "tools/make-sprites/SheetDrawing.h"
 #include "tests/unit/pictures/DibTestReader.h"
 
 #include <gtest/gtest.h>
