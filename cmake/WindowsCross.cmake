@@ -23,3 +23,7 @@ if(RADOZU_HOST_MAKE_SPRITES)
   add_custom_target(sprites ALL DEPENDS ${RADOZU_SPRITE_SHEET})
 endif()
 # Without it, tools/sheet-writer draws the sheet with a Windows program run under Wine.
+
+# The program's resources (icons, cursor, version block, manifest) are written from the program's
+# own data by the host's make-resources and compiled by windres (platform/win32).
+set(RADOZU_HOST_MAKE_RESOURCES "" CACHE FILEPATH "make-resources built for the host (scripts/build-windows.sh builds it)")

@@ -22,7 +22,13 @@ CFrameWnd::~CFrameWnd() {
         DestroyWindow();
 }
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    // A top-level frame gets the sunken edge round its client area, as on every system since
+    // version 4.
+    if ((cs.style & WS_CHILD) == 0)
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return TRUE;
+}
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext, CWinApp* app) {

@@ -42,6 +42,11 @@ struct WindowData {
     HWND view = nullptr; // frames: their children
     HWND statusBar = nullptr;
     bool minimised = false;               // frames: the last WM_SIZE was SIZE_MINIMIZED
+    UINT dpi = 96;                        // frames: the DPI the frame is laid out for
+    std::uint32_t iconId = 0;             // frames: the icon resource of the title bar
+    HICON bigIcon = nullptr;              // frames: the icons loaded for that DPI (ours)
+    HICON smallIcon = nullptr;
+    HFONT font = nullptr;                 // status bars: the status font at the frame's DPI
     bool invalid = false;                 // views: the framework asked for a paint
     std::vector<std::wstring> indicators; // status bars: the texts that size panes 1 and up
 };
@@ -75,6 +80,106 @@ void DropPosted(HWND window) {
 WindowData* DataOf(HWND hwnd) {
     return hwnd != nullptr ? reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))
                            : nullptr;
+}
+
+
+// ------------------------------------------------------------------------- DPI
+// The program declares per-monitor DPI awareness in its manifest: Windows then leaves every
+// pixel to it. Sizes the program has in 96-DPI pixels (the frame's 260 x 400 and its place)
+// are multiplied by DPI / 96; the menu bar, the title bar, dialogs and message boxes the system
+// scales itself. The calls that know a window's DPI exist from Windows 10 on: they are looked up,
+// and older systems have the one DPI of the screen.
+
+template <typename Function>
+Function SystemFunction(const wchar_t* module, const char* name) {
+    HMODULE handle = GetModuleHandleW(module);
+    FARPROC address = handle != nullptr ? GetProcAddress(handle, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
+UINT ScreenDpi() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    if (dc != nullptr)
+        ReleaseDC(nullptr, dc);
+    return dpi > 0 ? UINT(dpi) : 96;
+}
+
+UINT DpiOf(HWND hwnd) {
+    static const auto getDpiForWindow =
+        SystemFunction<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow");
+    if (getDpiForWindow != nullptr && hwnd != nullptr)
+        if (const UINT dpi = getDpiForWindow(hwnd); dpi != 0)
+            return dpi;
+    return ScreenDpi();
+}
+
+int ScaleForDpi(int pixels, UINT dpi) {
+    return MulDiv(pixels, int(dpi), 96);
+}
+
+int SystemMetricForDpi(int index, UINT dpi) {
+    static const auto getSystemMetricsForDpi =
+        SystemFunction<int(WINAPI*)(int, UINT)>(L"user32.dll", "GetSystemMetricsForDpi");
+    return getSystemMetricsForDpi != nullptr ? getSystemMetricsForDpi(index, dpi)
+                                             : GetSystemMetrics(index);
+}
+
+// The status bar's font at a DPI: the system's status font, as the user set it.
+HFONT CreateStatusFont(UINT dpi) {
+    static const auto parametersForDpi =
+        SystemFunction<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT)>(
+            L"user32.dll", "SystemParametersInfoForDpi");
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    const BOOL got = parametersForDpi != nullptr
+                         ? parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)
+                         : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    return got ? CreateFontIndirectW(&metrics.lfStatusFont) : nullptr;
+}
+
+// The title bar's icons at the frame's DPI, from the program's own icon resource (drawn at every
+// size it holds); false when the program has none, and the framework's pictures stay.
+bool LoadFrameIcons(HWND frame, WindowData& data) {
+    if (data.iconId == 0 || FindResourceW(g_instance, MAKEINTRESOURCEW(data.iconId),
+                                          MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */) == nullptr)
+        return false;
+    auto load = [&](int metric) {
+        const int size = SystemMetricForDpi(metric, data.dpi);
+        return static_cast<HICON>(LoadImageW(g_instance, MAKEINTRESOURCEW(data.iconId), IMAGE_ICON,
+                                             size, size, LR_DEFAULTCOLOR));
+    };
+    HICON big = load(SM_CXICON);
+    HICON small = load(SM_CXSMICON);
+    if (big == nullptr || small == nullptr) {
+        if (big != nullptr)
+            DestroyIcon(big);
+        if (small != nullptr)
+            DestroyIcon(small);
+        return false;
+    }
+    SendMessageW(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (data.bigIcon != nullptr)
+        DestroyIcon(data.bigIcon);
+    if (data.smallIcon != nullptr)
+        DestroyIcon(data.smallIcon);
+    data.bigIcon = big;
+    data.smallIcon = small;
+    return true;
+}
+
+void SetStatusFont(HWND bar, UINT dpi) {
+    WindowData* data = DataOf(bar);
+    if (data == nullptr)
+        return;
+    HFONT font = CreateStatusFont(dpi);
+    if (font == nullptr)
+        return;
+    SendMessageW(bar, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (data->font != nullptr)
+        DeleteObject(data->font);
+    data->font = font;
 }
 
 void LayOutFrame(HWND frame) {
@@ -151,6 +256,20 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             g_events->Restored(data->id);
         }
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a screen of another DPI (or the user changed it): the size Windows suggests
+        // keeps the frame's proportions; the status bar's font and the icons follow.
+        data->dpi = HIWORD(wParam);
+        if (data->statusBar != nullptr)
+            SetStatusFont(data->statusBar, data->dpi);
+        LoadFrameIcons(hwnd, *data);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        LayOutFrame(hwnd);
+        return 0;
+    }
     case WM_SETFOCUS:
         // The keyboard goes on to the view.
         if (data->view != nullptr)
@@ -195,6 +314,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             DestroyAcceleratorTable(g_accelerators);
             g_accelerators = nullptr;
         }
+        if (data->bigIcon != nullptr)
+            DestroyIcon(data->bigIcon);
+        if (data->smallIcon != nullptr)
+            DestroyIcon(data->smallIcon);
         delete data;
         return 0;
     default:
@@ -370,10 +493,19 @@ NativeWindow CreateFrame(std::uint32_t id, const FrameLayout& layout) {
         return nullptr;
     }
     Attach(hwnd, id, Kind::Frame);
-    if (layout.bigIcon != nullptr)
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(layout.bigIcon));
-    if (layout.smallIcon != nullptr)
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(layout.smallIcon));
+    WindowData* data = DataOf(hwnd);
+    data->dpi = DpiOf(hwnd);
+    data->iconId = layout.iconId;
+    if (layout.width > 0 && data->dpi != 96)
+        SetWindowPos(hwnd, nullptr, ScaleForDpi(layout.x, data->dpi),
+                     ScaleForDpi(layout.y, data->dpi), ScaleForDpi(layout.width, data->dpi),
+                     ScaleForDpi(layout.height, data->dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!LoadFrameIcons(hwnd, *data)) {
+        if (layout.bigIcon != nullptr)
+            SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(layout.bigIcon));
+        if (layout.smallIcon != nullptr)
+            SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(layout.smallIcon));
+    }
     SetTimer(hwnd, IdleTimerId, IdleTimerMs, nullptr);
     return hwnd;
 }
@@ -410,6 +542,7 @@ NativeWindow CreateStatusBar(std::uint32_t id, NativeWindow frame, std::uint32_t
     if (hwnd == nullptr)
         return nullptr;
     Attach(hwnd, id, Kind::StatusBar);
+    SetStatusFont(hwnd, DataOf(parent) != nullptr ? DataOf(parent)->dpi : DpiOf(parent));
     if (WindowData* frameData = DataOf(parent)) {
         frameData->statusBar = hwnd;
         LayOutFrame(parent);
@@ -433,7 +566,11 @@ void DestroyNativeWindow(NativeWindow window) {
     // A status bar is the common controls' window: its own data goes with our pointer.
     if (WindowData* data = DataOf(hwnd); data != nullptr && data->kind == Kind::StatusBar) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+        if (data->font != nullptr)
+            DeleteObject(data->font);
         delete data;
+        return;
     }
     DestroyWindow(hwnd);
 }

@@ -274,6 +274,7 @@ WindowId Win32Backend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
         }
         if (desc.menu != nullptr)
             layout.menuBar = MenuNodesOf(desc.menu->items);
+        layout.iconId = desc.iconId;
         if (desc.iconId != 0 && ResourcesOf(wnd) != nullptr) {
             const Icons& icons = IconsOf(desc.iconId);
             layout.bigIcon = icons.big;

@@ -70,6 +70,9 @@ struct FrameLayout {
     std::uint32_t exStyle = 0;
     int x = 0, y = 0, width = 0, height = 0; // outer rectangle; width 0: the system places it
     std::vector<MenuNode> menuBar;
+    // The title bar's icon: the program's icon resource iconId at the frame's DPI when the
+    // program holds one, otherwise these pictures.
+    std::uint32_t iconId = 0;
     NativeIcon bigIcon = nullptr;
     NativeIcon smallIcon = nullptr;
 };

@@ -112,3 +112,31 @@ TEST_F(Startup, RunCallsExitInstanceOnceAndReturnsItsCode) {
 }
 
 } // namespace
+
+namespace {
+
+// A top-level frame gets the sunken client edge on top of what its class asks for; a frame made
+// as a child does not.
+TEST(FramePreCreate, TopLevelFrameGetsTheSunkenClientEdge) {
+    struct Frame : CFrameWnd {
+        using CFrameWnd::PreCreateWindow;
+    };
+    struct Case {
+        DWORD style;
+        DWORD exStyle;
+        DWORD expected;
+    };
+    for (const Case& c : {Case{WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, 0, WS_EX_CLIENTEDGE},
+                          Case{WS_SYSMENU, 0x100 /* WS_EX_WINDOWEDGE */, 0x100 | WS_EX_CLIENTEDGE},
+                          Case{WS_CHILD | WS_VISIBLE, 0, 0}}) {
+        Frame frame;
+        CREATESTRUCT cs;
+        cs.style = c.style;
+        cs.dwExStyle = c.exStyle;
+        EXPECT_TRUE(frame.PreCreateWindow(cs));
+        EXPECT_EQ(cs.dwExStyle, c.expected) << std::hex << c.style;
+        EXPECT_EQ(cs.style, c.style);
+    }
+}
+
+} // namespace
