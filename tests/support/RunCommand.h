@@ -3,6 +3,8 @@
 // standard error together), with its wait status in status. For tests of the tools' command
 // lines.
 
+#include "framework/Cp932.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,23 @@
 
 inline std::string RunCommand(const std::string& commandLine, int& status) {
     const std::string command = commandLine + " 2>&1";
+#ifdef _WIN32
+    // The command line is UTF-8, as the tests spell it; the system takes it in UTF-16, as a
+    // shell or a shortcut hands it to a program (the narrow call would go through the ANSI code
+    // page and lose what that cannot hold).
+    std::wstring wide;
+    for (char32_t c : Utf8ToCodePoints(command)) {
+        if (c >= 0x10000) {
+            wide += wchar_t(0xD800 + ((c - 0x10000) >> 10));
+            wide += wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += wchar_t(c);
+        }
+    }
+    FILE* pipe = _wpopen(wide.c_str(), L"r");
+#else
     FILE* pipe = popen(command.c_str(), "r");
+#endif
     std::string out;
     if (pipe == nullptr) {
         status = -1;
@@ -22,7 +40,11 @@ inline std::string RunCommand(const std::string& commandLine, int& status) {
     std::array<char, 512> buffer;
     while (std::fgets(buffer.data(), int(buffer.size()), pipe) != nullptr)
         out += buffer.data();
+#ifdef _WIN32
+    status = _pclose(pipe);
+#else
     status = pclose(pipe);
+#endif
     return out;
 }
 

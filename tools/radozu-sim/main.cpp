@@ -74,7 +74,7 @@ void ParseSize(const std::string& option, const std::string& value, SimOptions& 
 
 } // namespace
 
-int main(int argc, char** argv) {
+int RunSimulator(int argc, char** argv) {
     SimOptions options;
     bool snapshotAtGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -163,3 +163,35 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+#ifdef _WIN32
+// The system keeps the command line in UTF-16; the narrow one would pass through the ANSI code
+// page, which loses what it cannot hold (a name in kana under a Western code page). The
+// arguments are taken wide and made UTF-8, as they come on every other system.
+#include <vector>
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg;
+        for (const wchar_t* p = argv[i]; *p != 0; ++p) {
+            char32_t c = char32_t(*p);
+            if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+                ++p;
+            }
+            AppendUtf8(arg, c);
+        }
+        args.push_back(std::move(arg));
+    }
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return RunSimulator(argc, pointers.data());
+}
+#else
+int main(int argc, char** argv) {
+    return RunSimulator(argc, argv);
+}
+#endif

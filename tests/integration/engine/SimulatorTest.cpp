@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -174,6 +176,18 @@ TEST(Simulator, CommandLine) {
     out = RunSim("--games 1", status);
     EXPECT_EQ(ExitCodeOf(status), 1) << out;
     EXPECT_NE(out.find("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"), std::string::npos) << out;
+}
+
+// A name given on the command line reaches the table in code page 932, also where the system
+// keeps the command line in UTF-16 (the narrow command line of Windows loses the kana).
+TEST(Simulator, NameOnTheCommandLineReachesTheTable) {
+    GameHarness dir(DirectoryOnly());
+    int status = 0;
+    const std::string out = RunSim("--games 1 --limit 25 --name テスト", status);
+    ASSERT_EQ(ExitCodeOf(status), 0) << out;
+    std::ifstream in(dir.Directory() / "KELDOVAR.dat", std::ios::binary);
+    const std::string table{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(table.find(Utf8ToCp932("テスト")), std::string::npos) << out;
 }
 
 // A save that fails is counted with the text of the program's box, and the tool's command line
