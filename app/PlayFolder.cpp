@@ -112,7 +112,9 @@ PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSy
     if (folder.empty()) {
         if (IsFile(kSpriteSheetName))
             return choice; // the current directory, as it always was
-        if (IsAbsolute(request.dataHome)) {
+        if (!request.userFolder.empty()) {
+            folder = request.userFolder;
+        } else if (IsAbsolute(request.dataHome)) {
             folder = Join(request.dataHome, "radozu");
         } else if (!request.home.empty()) {
             folder = Join(request.home, ".local/share/radozu");

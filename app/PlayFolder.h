@@ -7,7 +7,8 @@
 //   - --dir DIR: that folder, made when missing;
 //   - otherwise the current directory when it holds KELDOVAR.DIB (a folder prepared by hand,
 //     by play.sh or by a test plays exactly as it always has);
-//   - otherwise the player's own folder, XDG_DATA_HOME/radozu, or HOME/.local/share/radozu
+//   - otherwise the player's own folder: the one the system names for it where it names one
+//     (on Windows Saved Games\radozu), else XDG_DATA_HOME/radozu, or HOME/.local/share/radozu
 //     when XDG_DATA_HOME is unset, empty or relative.
 // A chosen folder without a sprite sheet gets a copy of the installed one; a folder or a copy
 // that had to be made is told in one line, since the player did not ask for either.
@@ -33,6 +34,7 @@ public:
 
 struct PlayFolderRequest {
     std::string dir;            // --dir, or empty
+    std::string userFolder;     // the player's own folder as the system names it, or empty
     std::string dataHome;       // XDG_DATA_HOME, or empty when unset
     std::string home;           // HOME, or empty when unset
     std::string installedSheet; // the sprite sheet the program was installed with, or empty

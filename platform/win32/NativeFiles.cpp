@@ -298,6 +298,42 @@ std::uint32_t GetNativeProcessId() {
     return std::uint32_t(GetCurrentProcessId());
 }
 
+std::wstring GetProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+FileStatus MakeNativeFolder(const std::wstring& path) {
+    return Result(CreateDirectoryW(path.c_str(), nullptr));
+}
+
+FileStatus SetCurrentNativeFolder(const std::wstring& path) {
+    return Result(SetCurrentDirectoryW(path.c_str()));
+}
+
+std::wstring GetShortNativePath(const std::wstring& path) {
+    const DWORD length = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (length == 0)
+        return std::wstring();
+    std::wstring shortPath(length, L'\0');
+    const DWORD written = GetShortPathNameW(path.c_str(), shortPath.data(), length);
+    if (written == 0 || written >= length)
+        return std::wstring();
+    shortPath.resize(written);
+    return shortPath;
+}
+
 std::wstring GetWindowsFolder() {
     wchar_t buffer[MAX_PATH + 1] = {};
     UINT length = GetWindowsDirectoryW(buffer, MAX_PATH + 1);

@@ -1,12 +1,14 @@
 // The native half's pictures (icons and the cursor from the program's own art, made with
-// CreateIconIndirect) and system services (beep, tick count, lock keys, clocks, command line).
+// CreateIconIndirect) and system services (beep, tick count, lock keys, clocks, command line, the player's folder).
 
 #include "platform/win32/Win32Native.h"
 
 // The system's base header first: the others build on what it defines.
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -128,6 +130,26 @@ long long WallClockMicroseconds() {
     ticks.HighPart = time.dwHighDateTime;
     // Hundreds of nanoseconds since 1601; 1970 is 11644473600 seconds later.
     return (long long)(ticks.QuadPart / 10ULL) - 11644473600LL * 1000000LL;
+}
+
+std::wstring GetPlayerGamesFolder(bool& savedGames) {
+    savedGames = false;
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SavedGames, KF_FLAG_CREATE, nullptr, &path)) &&
+        path != nullptr) {
+        folder = path;
+        savedGames = true;
+    }
+    CoTaskMemFree(path);
+    if (folder.empty()) {
+        path = nullptr;
+        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &path)) &&
+            path != nullptr)
+            folder = path;
+        CoTaskMemFree(path);
+    }
+    return folder;
 }
 
 std::vector<std::wstring> GetArguments() {

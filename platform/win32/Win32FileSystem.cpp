@@ -377,3 +377,7 @@ FileSystem& GetSystemFileSystem() {
     static Win32FileSystem fileSystem;
     return fileSystem;
 }
+
+FileResult ResultOfNativeStatus(const Win32Native::FileStatus& status) {
+    return ResultOf(status);
+}

@@ -19,6 +19,9 @@
 #include <mutex>
 #include <string>
 
+// The portable result of a native file call.
+FileResult ResultOfNativeStatus(const Win32Native::FileStatus& status);
+
 class Win32FileSystem : public FileSystem {
 public:
     Win32FileSystem() = default;

@@ -195,6 +195,10 @@ long long WallClockMicroseconds();
 std::vector<std::wstring> GetArguments();
 // How the program was asked to show its main window (SW_SHOWNORMAL when nothing was asked).
 int GetStartupShowCommand();
+// The folder for the player's own files: the player's Saved Games folder (the one Windows keeps
+// for games' saves; savedGames true), or failing that the local application data folder; empty
+// when neither is known.
+std::wstring GetPlayerGamesFolder(bool& savedGames);
 // An environment variable, empty when unset.
 std::wstring GetEnvironment(const wchar_t* name);
 

@@ -74,6 +74,14 @@ bool IsSameNativePath(const std::wstring& a, const std::wstring& b);
 std::uint32_t GetNativeProcessId();
 // The system's Windows folder, where a program's INI file lives when it names no folder.
 std::wstring GetWindowsFolder();
+// The folder radozu.exe lies in.
+std::wstring GetProgramFolder();
+// Makes one folder whose parent exists.
+FileStatus MakeNativeFolder(const std::wstring& path);
+FileStatus SetCurrentNativeFolder(const std::wstring& path);
+// A path spelt with the short (8.3) names of its parts, which are plain ASCII; empty when the
+// volume keeps none.
+std::wstring GetShortNativePath(const std::wstring& path);
 // The system's English text for an error number.
 std::string DescribeNativeError(std::uint32_t code);
 

@@ -90,6 +90,27 @@ TEST_F(PlayFolderTest, TheFirstStartMakesThePlayersFolderWithACopyOfTheInstalled
     EXPECT_EQ(ReadBytes(folder + "/KELDOVAR.DIB"), "the player's own sheet");
 }
 
+// Where the system names the player's folder (Windows' Saved Games\radozu), that folder is the
+// one, made with the sheet copied in, ahead of the XDG folders; a sheet in the current directory
+// and --dir still come first.
+TEST_F(PlayFolderTest, TheSystemsOwnPlayersFolderComesBeforeTheXdgOnes) {
+    m_request.dataHome = PathOf("data");
+    m_request.userFolder = PathOf("Saved Games/radozu");
+    std::filesystem::create_directories(PathOf("Saved Games"));
+    const PlayFolderChoice choice = Choose();
+    EXPECT_EQ(choice.folder, m_request.userFolder);
+    EXPECT_EQ(choice.error, "");
+    EXPECT_EQ(ReadBytes(m_request.userFolder + "/KELDOVAR.DIB"), kSheetBytes);
+    EXPECT_FALSE(std::filesystem::exists(PathOf("data")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("home")));
+
+    m_request.dir = "elsewhere";
+    EXPECT_EQ(Choose().folder, "elsewhere");
+    m_request.dir.clear();
+    WriteBytes("KELDOVAR.DIB", "own sheet");
+    EXPECT_EQ(Choose().folder, "");
+}
+
 TEST_F(PlayFolderTest, WithoutAnAbsoluteDataHomeTheFolderIsUnderHome) {
     for (const char* dataHome : {"", "relative/data"}) {
         m_request.dataHome = dataHome;
