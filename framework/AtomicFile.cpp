@@ -213,6 +213,46 @@ void RewriteInPlace(CFile& file, std::uint64_t oldSize, std::span<const BYTE> by
     file.Close();
 }
 
+// How often a save opens the file at its name again because another saver had replaced it
+// between the open and the lock. Each time means another save completed in that moment, so a
+// few are plenty; a name that keeps changing is reported as held by another program.
+constexpr int kMaxReopens = 8;
+
+// Whether the name path leads to the file held open: the same device and node, still linked.
+// False also when the file cannot be looked at, which the reopen then reports by its cause.
+bool HeldFileIsAtName(FileSystem& fileSystem, const FileInfo& held, const char* path) {
+    FileInfo atName;
+    return held.linkCount > 0 && !fileSystem.GetPathInfo(path, atName) &&
+           atName.device == held.device && atName.node == held.node;
+}
+
+// The lock is taken after the open, so another saver may have renamed a new file over the name
+// in between: the lock then guards a file that has no name any more, and a rewrite of it would
+// be a save nobody can read. Once locked, the file at the name cannot be replaced by another
+// saver (each holds the lock until its new content has the name), so the check after the lock
+// settles it; if it fails, the file at the name is opened and locked afresh. Returns what the
+// system knows of the file finally held.
+FileInfo HoldFileAtName(CFile& file, const char* path) {
+    FileSystem& fileSystem = GetFileSystem();
+    for (int reopens = 0;; ++reopens) {
+        FileInfo held;
+        bool gone = false;
+        try {
+            held = file.GetFileInfo();
+        } catch (const CFileException&) {
+            gone = true; // a system whose handle of a replaced file can do nothing but close
+        }
+        if (!gone && HeldFileIsAtName(fileSystem, held, path))
+            return held;
+        file.Abort();
+        if (reopens == kMaxReopens)
+            CFileException::ThrowFileError(FileResult(FileError::SharingViolation), path);
+        CFileException error;
+        if (!file.Open(path, CFile::modeWrite | CFile::shareExclusive, &error))
+            throw error;
+    }
+}
+
 } // namespace
 
 void ReplaceFileContents(const char* path, std::span<const BYTE> bytes) {
@@ -239,7 +279,7 @@ void RewriteFileStart(CFile& file, const char* path, std::span<const BYTE> bytes
     assert(path != nullptr && "RewriteFileStart needs a file name");
     assert(file.IsOpen() && "RewriteFileStart needs the file open for writing");
     FileSystem& fileSystem = GetFileSystem();
-    const FileInfo held = file.GetFileInfo();
+    const FileInfo held = HoldFileAtName(file, path);
     RemoveLeftoverTemporaries(path);
 
     // The replacement must be indistinguishable from the rewrite: the name still leads to the

@@ -25,7 +25,11 @@ class CFile;
 void ReplaceFileContents(const char* path, std::span<const BYTE> bytes);
 
 // Writes bytes over the start of file, the regular file open for writing (and locked) under the
-// name path, keeping whatever lies beyond them: the result is always the classic in-place
+// name path, keeping whatever lies beyond them. First it makes sure that the name still leads
+// to the file held (another saver may have renamed a new file over it between the open and the
+// lock): if not, file is opened and locked again at the name, a few times at most, after which
+// the save fails as a sharing violation; so the content written is always the one at the name.
+// The result is always the classic in-place
 // rewrite's, byte for byte. Where a replacement gives that very result, it is done by atomic
 // replacement, so a crash or a full disk cannot leave a mixture of old and new: the file has one
 // link, its old bytes beyond the new ones can be read, a temporary file can be made and written

@@ -35,6 +35,16 @@ std::size_t FaultInjectingFileSystem::GetOperationCount(FileOperation kind) cons
 }
 
 FileResult FaultInjectingFileSystem::CountOperation(FileOperation kind) {
+    if (m_beforeOperation && !m_bInHook) {
+        m_bInHook = true;
+        try {
+            m_beforeOperation(kind);
+        } catch (...) {
+            m_bInHook = false;
+            throw;
+        }
+        m_bInHook = false;
+    }
     m_log.push_back(kind);
     std::size_t ofKind = ++m_aCounts[std::size_t(kind)];
     if (!m_bArmed)

@@ -10,6 +10,7 @@
 #include "framework/FileSystem.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class FaultInjectingFileSystem : public FileSystem {
@@ -27,6 +28,12 @@ public:
                        Persistence persistence = Persistence::Once);
     // Disarms the fault and restarts the counts and the log.
     void Reset();
+    // Calls hook with the kind of every operation just before it is counted and passed on, so
+    // that a test can act at a chosen moment of the code under test (another saver replacing
+    // a file between an open and its lock, say). Operations the hook itself makes pass without
+    // calling it again. An empty hook removes it; Reset keeps it.
+    using OperationHook = std::function<void(FileOperation)>;
+    void SetBeforeOperation(OperationHook hook) { m_beforeOperation = std::move(hook); }
 
     std::size_t GetOperationCount() const { return m_log.size(); }
     std::size_t GetOperationCount(FileOperation kind) const;
@@ -76,4 +83,6 @@ private:
     FileResult m_faultError;
     Persistence m_persistence = Persistence::Once;
     std::size_t m_nFailures = 0;
+    OperationHook m_beforeOperation;
+    bool m_bInHook = false;
 };
