@@ -21,7 +21,10 @@ cmake --build --preset web -j "$jobs"
 #   make plain files there, link fails): the tests of those;
 # - gtest's capture of standard error redirects descriptor 2, which Emscripten's console output
 #   does not go through: the tests that read what the program printed there;
-# - the build has no threads: the test of the per-thread file system.
+# - the build has no threads: the test of the per-thread file system;
+# - node's files (NODERAWFS) answer fstat by the open file's name, so a file replaced under a save
+#   looks like the one at the name: the tests of a second saver replacing the file (in the page
+#   each tab's files are its own memory, where no second saver can reach them).
 excluded=(
   # locks
   'CFileTest\.ExclusiveOpenRefusesASecondOpenerInTheSameProcess'
@@ -48,6 +51,9 @@ excluded=(
   'Startup\.BadSpriteSheetEndsTheStart'
   # threads
   'FaultInjectingFileSystemTest\.OverrideIsPerThreadAndNests'
+  # fstat by name
+  'SaveRace\.TheLaterSaveIsAtTheNameWhenTheFileIsReplacedBeforeItsLock'
+  'SaveRace\.ANameThatKeepsChangingIsReportedAsHeldByAnotherProgram'
 )
 pattern=$(IFS='|'; echo "^(${excluded[*]})\$")
 ctest --preset web -j "$jobs" -E "$pattern"
