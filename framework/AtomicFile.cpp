@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <new>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -168,11 +169,25 @@ bool ReadRange(FileSystem& fileSystem, FileHandle handle, std::uint64_t offset,
     return true;
 }
 
+// The most old bytes beyond the new ones that a replacement carries over. Every table a game
+// writes is well under 1 KiB, so only an edited or damaged file has more; for such a file the
+// in-place rewrite gives the same result without copying (or reading) its tail: it writes the
+// table's bytes only, and a sparse file stays sparse.
+constexpr std::uint64_t kMaxCarriedTail = 8 * 1024;
+
 // The content an in-place rewrite would leave: bytes, then the file's old bytes beyond them.
-// False when they cannot be read (a file its saver may write but not read, say) or when the
-// name no longer leads to the file held open.
+// False when they cannot be read (a file its saver may write but not read, say), when the name
+// no longer leads to the file held open, when the tail is longer than a replacement carries,
+// or when there is no memory for it.
 bool ReadRewrittenContent(FileSystem& fileSystem, const std::string& target, const FileInfo& held,
                           std::span<const BYTE> bytes, std::vector<BYTE>& content) {
+    if (held.size > bytes.size() && held.size - bytes.size() > kMaxCarriedTail)
+        return false;
+    try {
+        content.reserve(std::size_t(std::max<std::uint64_t>(held.size, bytes.size())));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     content.assign(bytes.begin(), bytes.end());
     if (held.size <= bytes.size())
         return true;

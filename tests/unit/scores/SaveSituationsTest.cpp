@@ -117,6 +117,59 @@ TEST_F(SaveSituations, AnOrdinaryFileIsReplacedAtomically) {
     EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
 }
 
+// A tail that a replacement carries over is bounded: up to 8 KiB beyond the new table (more
+// than any table a game writes) the file is replaced; beyond that, an edited or damaged file,
+// it is rewritten in place, which writes only the table's bytes and reads nothing of the tail.
+TEST_F(SaveSituations, ALongTailIsKeptByTheRewriteInPlace) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    const std::size_t table = Bytes(kNewRows).size();
+    const struct {
+        const char* what;
+        std::size_t tail;
+        bool replaced;
+    } cases[] = {
+        {"a tail of 8 KiB", 8 * 1024, true},
+        {"a tail of 8 KiB and a byte", 8 * 1024 + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tail(c.tail, 't');
+        WriteBytes(path, std::string(table, 'o') + tail);
+        const ino_t node = StatOf(path).st_ino;
+        EXPECT_EQ(SaveNewTable(path), "");
+        EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + tail);
+        EXPECT_EQ(StatOf(path).st_ino != node, c.replaced);
+        EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
+    }
+}
+
+// The table and then a hole of 100 GiB: the save neither reads the hole into memory (which
+// would fail for want of it, and lose the score) nor writes it out as zeros. The score is
+// saved, the file keeps its length and stays sparse.
+TEST_F(SaveSituations, AHugeSparseTailIsNeitherReadNorWritten) {
+    const std::string path = PathOf("KELDOVAR.dat");
+    const std::uintmax_t huge = std::uintmax_t(100) << 30;
+    WriteBytes(path, Bytes(kOldRows));
+    std::error_code error;
+    std::filesystem::resize_file(path, huge, error);
+    // WebAssembly's files under node cut the length to 32 bits without an error.
+    if (error || std::filesystem::file_size(path) != huge)
+        GTEST_SKIP() << "the temporary folder's file system takes no file of 100 GiB: "
+                     << (error ? error.message()
+                               : std::to_string(std::filesystem::file_size(path)) + " bytes");
+    const auto allocated = [&] { return std::uintmax_t(StatOf(path).st_blocks) * 512u; };
+    const std::uintmax_t before = allocated();
+    ASSERT_LT(before, std::uintmax_t(1) << 20) << "the file system does not keep holes";
+    EXPECT_EQ(SaveNewTable(path), "");
+    EXPECT_EQ(std::filesystem::file_size(path), huge);
+    EXPECT_LE(allocated(), before + 64 * 1024);
+    std::ifstream in(path, std::ios::binary);
+    std::string start(Bytes(kNewRows).size() + 16, '?');
+    in.read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, Bytes(kNewRows) + std::string(16, '\0'));
+    EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
+}
+
 TEST_F(SaveSituations, EveryHardLinkSeesTheNewTable) {
     const std::string path = PathOf("KELDOVAR.dat");
     std::filesystem::create_directory(PathOf("elsewhere"));
