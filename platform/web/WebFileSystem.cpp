@@ -1,13 +1,27 @@
 #include "platform/web/WebFileSystem.h"
 
-#include "platform/web/WebPage.h"
-
 #include <string_view>
 
-FileResult WebFileSystem::Sync(FileHandle) {
-    // The file's bytes are in the page's memory already; the folder goes to IndexedDB whole at
-    // the directory flush that ends the save.
-    return FileResult();
+FileResult WebFileSystem::Open(const char* path, FileAccess access, FileCreation creation,
+                               FileHandle& handle) {
+    const FileResult result = PosixFileSystem::Open(path, access, creation, handle);
+    if (!result && creation == FileCreation::CreateNew)
+        m_madeNew.insert(handle);
+    return result;
+}
+
+FileResult WebFileSystem::Close(FileHandle handle) {
+    m_madeNew.erase(handle);
+    return PosixFileSystem::Close(handle);
+}
+
+FileResult WebFileSystem::Sync(FileHandle handle) {
+    // A temporary file's bytes are in the page's memory already; the folder goes to IndexedDB
+    // whole at the directory flush that ends the replacement. A file rewritten in place has no
+    // such step after it: its own flush is where the save is stored.
+    if (m_madeNew.count(handle) != 0)
+        return FileResult();
+    return m_flushFolder(m_folder.c_str());
 }
 
 FileResult WebFileSystem::SyncDirectory(const char* path) {
@@ -18,5 +32,5 @@ FileResult WebFileSystem::SyncDirectory(const char* path) {
     // Outside the play folder there is only memory, which has nothing to put anywhere.
     if (!inFolder)
         return FileResult();
-    return WebPage::FlushPlayFolder(m_folder.c_str());
+    return m_flushFolder(m_folder.c_str());
 }

@@ -27,7 +27,7 @@ int main() {
         WebPage::ProgramEnded(1);
         return 1;
     }
-    WebFileSystem files(kPlayFolder);
+    WebFileSystem files(kPlayFolder, WebPage::FlushPlayFolder);
     ScopedFileSystem useFiles(files);
     WebBackend backend;
     if (!theApp.Start(backend, GetAppResources(), std::vector<std::string>{"radozu"})) {
