@@ -74,16 +74,20 @@ if(TARGET radozu-sim AND TARGET sprites)
   install(TARGETS radozu-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The screenshot: the play area on the headless backend at twice the window's size, the sixth
   # command of a game with the arrow hint on. radozu-sim runs in a scratch folder of its own, as
-  # it writes the high-score table where it plays.
+  # it writes the high-score table where it plays; the folder is entered only once it is made
+  # (a WORKING_DIRECTORY would be entered before the first command runs), and a cross-built
+  # radozu-sim runs under the build's emulator. The sheet is another folder's output: naming its
+  # target too orders the two in every generator.
   set(shots ${CMAKE_BINARY_DIR}/screenshot)
   add_custom_command(
     OUTPUT ${shots}/screenshot.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${shots}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB ${shots}/KELDOVAR.DIB
     COMMAND ${CMAKE_COMMAND} -E rm -f ${shots}/KELDOVAR.dat
-    COMMAND radozu-sim --seed 7 --arrows --size 500x666 --snapshot screenshot.png --snapshot-at 6
-    WORKING_DIRECTORY ${shots}
-    DEPENDS radozu-sim ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB
+    COMMAND ${CMAKE_COMMAND} -E chdir ${shots} ${CMAKE_CROSSCOMPILING_EMULATOR}
+            $<TARGET_FILE:radozu-sim> --seed 7 --arrows --size 500x666 --snapshot screenshot.png
+            --snapshot-at 6
+    DEPENDS radozu-sim sprites ${CMAKE_BINARY_DIR}/play/KELDOVAR.DIB
     COMMENT "Drawing the screenshot with radozu-sim"
     VERBATIM)
   add_custom_target(screenshot ALL DEPENDS ${shots}/screenshot.png)
