@@ -144,8 +144,10 @@ void Run(Sink& sink, const char* format, std::span<const FormatArg> args) {
         case 'i': {
             const FormatArg* a = take();
             std::int32_t v = a ? std::int32_t(a->AsSigned()) : 0;
-            std::string body = v < 0 ? "-" + ToDigits(std::uint64_t(-std::int64_t(v)), 10, false)
-                                     : ToDigits(std::uint64_t(v), 10, false);
+            // The sign is put first and the digits appended: prepending it to the digits
+            // ("-" + digits) made g++ 12 warn of an overlapping copy that cannot happen.
+            std::string body(v < 0 ? "-" : "");
+            body += ToDigits(std::uint64_t(v < 0 ? -std::int64_t(v) : v), 10, false);
             PutPadded(sink, conversion, body, true);
             break;
         }
