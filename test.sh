@@ -17,7 +17,6 @@ source scripts/setup.sh
 # a time.
 radozu_setup play test web package windows
 
-jobs=$(nproc)
 suite_native() {
   cmake --preset ci
   cmake --build --preset ci -j "$jobs"
@@ -30,10 +29,10 @@ suite_asan() {
     ctest --preset asan -j "$jobs"
 }
 suite_fuzz() {
-  fuzz/run.sh
+  RADOZU_JOBS=$jobs fuzz/run.sh
 }
 suite_web() {
-  scripts/test-web.sh
+  RADOZU_JOBS=$jobs scripts/test-web.sh
 }
 suite_package() {
   JOBS=$jobs scripts/test-package.sh
@@ -44,6 +43,12 @@ suite_windows() {
 
 all_suites="native asan fuzz web package windows"
 suites=${RADOZU_SUITES:-$all_suites}
+# The suites share the processors: each compiles and runs its tests with its share of them (at
+# least one job), so that the suites side by side keep about as many jobs going as there are
+# processors, not that many times the number of suites.
+suite_count=$(wc -w <<<"$suites")
+jobs=$(( ($(nproc) + suite_count - 1) / suite_count ))
+echo "radozu: $suite_count suites side by side, $jobs jobs each on $(nproc) processors"
 mkdir -p build/logs
 declare -A pids
 for s in $suites; do

@@ -4,6 +4,7 @@
 # corpus (fuzz/<folder>/corpus), so the repository's corpus is never changed. Fails when any
 # target crashes; the crashing input is kept in build/fuzz/artifacts/.
 #   FUZZ_SECONDS   time per target (default 30)
+#   RADOZU_JOBS    parallel compile jobs (default: the number of processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
@@ -22,7 +23,7 @@ if [ ${#all_targets[@]} -eq 0 ]; then
 fi
 
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz --target "${all_targets[@]}" -j "$(nproc)"
+cmake --build --preset fuzz --target "${all_targets[@]}" -j "${RADOZU_JOBS:-$(nproc)}"
 
 artifacts=build/fuzz/artifacts
 mkdir -p "$artifacts"
