@@ -34,7 +34,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType) {
     return AfxMessageBox(CurrentApp().LoadString(nIDPrompt), nType);
 }
 
-namespace win32 {
+namespace AppRuntime {
 int rand() { return CurrentApp().GetRandom().Next(); }
 void srand(unsigned int seed) { CurrentApp().GetRandom().Seed(seed); }
 DWORD GetTickCount() { return CurrentApp().GetBackend().GetTickCount(); }
@@ -46,4 +46,4 @@ HCURSOR SetCursor(HCURSOR hCursor) {
     CurrentApp().GetBackend().SetCursor(hCursor);
     return nullptr;
 }
-} // namespace win32
+} // namespace AppRuntime

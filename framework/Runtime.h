@@ -47,11 +47,14 @@ private:
 int AfxMessageBox(const char* lpszText, UINT nType = MB_OK);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);
 
-namespace win32 {
+// The free functions of the classic C runtime and system that the game calls (rand, srand,
+// GetTickCount, MessageBeep, SetCursor), served by the current application: its generator and
+// its backend. Portable code, named apart from the system's own functions of the same names.
+namespace AppRuntime {
 inline constexpr int RandMax = 0x7FFF; // the largest value rand() yields
 int rand();
 void srand(unsigned int seed);
 DWORD GetTickCount();
 BOOL MessageBeep(UINT uType);
 HCURSOR SetCursor(HCURSOR hCursor);
-} // namespace win32
+} // namespace AppRuntime

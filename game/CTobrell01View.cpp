@@ -92,7 +92,7 @@ int CTobrell01View::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     LoadSpriteSheet();
     m_nCommand = kNoCommand;
     m_bBeep = 0;
-    win32::srand(win32::GetTickCount());
+    AppRuntime::srand(AppRuntime::GetTickCount());
     m_nGameState = GAME_IDLE;
     m_nPose = 1;
     m_fRandMax = 32767.0f;
@@ -101,7 +101,7 @@ int CTobrell01View::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 LONG CTobrell01View::DrawCommand() {
-    return CommandFromRandom(win32::rand(), m_fRandMax);
+    return CommandFromRandom(AppRuntime::rand(), m_fRandMax);
 }
 
 // The start may come in any state; during a game it drops that game on the spot, without a

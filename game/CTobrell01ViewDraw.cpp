@@ -130,7 +130,7 @@ void CTobrell01View::OnDraw(CDC* pDC) {
 
     // The beep comes with the paint that shows the new command.
     if (m_bBeep == 1) {
-        win32::MessageBeep(0xFFFF);
+        AppRuntime::MessageBeep(0xFFFF);
         m_bBeep = 0;
     }
 

@@ -74,7 +74,7 @@ void CTobrell01View::OnArrowHide() {
 // status bar keep the system's cursors.
 BOOL CTobrell01View::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     if (nHitTest == HTCLIENT) {
-        win32::SetCursor(m_hCursor);
+        AppRuntime::SetCursor(m_hCursor);
         return FALSE;
     }
     return CView::OnSetCursor(pWnd, nHitTest, message);

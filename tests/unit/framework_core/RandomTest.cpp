@@ -24,5 +24,5 @@ TEST(CrtRandom, UnseededStartsAsSeedOneAndStaysInRange) {
         highest = std::max(highest, v);
     }
     EXPECT_EQ(lowest, 0);
-    EXPECT_EQ(highest, win32::RandMax);
+    EXPECT_EQ(highest, AppRuntime::RandMax);
 }
