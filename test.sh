@@ -48,7 +48,7 @@ suites=${RADOZU_SUITES:-$all_suites}
 # processors, not that many times the number of suites.
 suite_count=$(wc -w <<<"$suites")
 jobs=$(( ($(nproc) + suite_count - 1) / suite_count ))
-echo "radozu: $suite_count suites side by side, $jobs jobs each on $(nproc) processors"
+echo "radozu: $suite_count suites side by side on $(nproc) processors, each running $jobs job(s) at a time"
 mkdir -p build/logs
 declare -A pids
 for s in $suites; do
