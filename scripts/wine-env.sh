@@ -86,15 +86,12 @@ radozu_wine_running() {
   name=$(printf 'server-%x-%x' "$dev" "$ino")
   pid=$(cat "$WINEPREFIX.server" 2>/dev/null || true)
   [ -n "$pid" ] && [[ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" == */"$name" ]] && return 0
-  for cwd in /proc/[0-9]*/cwd; do
-    if [[ "$(readlink "$cwd" 2>/dev/null)" == */"$name" ]]; then
-      pid=${cwd#/proc/}
-      # Written whole and then renamed: another test may be reading it at this moment.
-      echo "${pid%/cwd}" >"$WINEPREFIX.server.$$" && mv -f "$WINEPREFIX.server.$$" "$WINEPREFIX.server"
-      return 0
-    fi
-  done
-  return 1
+  # One look at every process (find reads the links itself: a readlink per process took seconds).
+  cwd=$(find /proc -mindepth 2 -maxdepth 2 -name cwd -lname "*/$name" -print -quit 2>/dev/null) || true
+  [ -n "$cwd" ] || return 1
+  pid=${cwd#/proc/}
+  # Written whole and then renamed: another test may be reading it at this moment.
+  echo "${pid%/cwd}" >"$WINEPREFIX.server.$$" && mv -f "$WINEPREFIX.server.$$" "$WINEPREFIX.server"
 }
 
 radozu_wine_warm() {

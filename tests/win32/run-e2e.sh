@@ -163,20 +163,28 @@ echo "Caps Lock: CAP shown and blanked"
 sleep 0.3
 
 # F and J during a game: red up alone is pose 2, white up alone is pose 5. Each check acts within
-# one command: the key goes down, its paint is logged, the screen is grabbed (xwd, a few
-# milliseconds; the PNG is made afterwards), and the grab counts only if no deadline came in
-# between (no new command, each of which beeps, and no verdict). Otherwise, as when a busy
-# machine is slower than the game's first deadline (1.2 s), a new game is started and the check
-# made again. Each start abandons the game before it; this folder's table is not looked at.
-key_painted() { # message, virtual key, lines of the trace before: the view got the key and painted since
-    awk -v m="$1" -v k="$2" -v n="$3" 'NR <= n { next } $3 == "input" && $4 == m && $5 == k { seen = 1 }
-        $3 == "paint-end" && seen { painted = 1; exit } END { exit !painted }' "$trace"
-}
-close_boxes() { # Enter on a box left open, Esc on a name dialog
-    if [ "$(count_of box-open)" -gt "$(count_of box-close)" ]; then
+# one command, which on a busy machine is shorter than a few process starts: the key goes down in
+# the same xdotool command that closes the start prompt (or lifts the other key), the screen is
+# grabbed with xwd (milliseconds; the PNG is made afterwards), and the trace's wall clock decides:
+# the grab counts when the key's paint ended before it began and no deadline (a new command's
+# beep, or the verdict) came from the key until it ended. A grab taken before the paint is taken
+# again; one that a deadline overtook starts a new game. Each start abandons the game before it;
+# this folder's table is not looked at.
+close_boxes() { # Enter on each box left open (the innermost first), Esc on a name dialog
+    local closed dialogs score any=0
+    dialogs=$(count_of dialog-open)
+    while closed=$(count_of box-close) && [ "$(count_of box-open)" -gt "$closed" ]; do
         xdotool key Return
-        wait_for box-close "$(count_of box-open)" 10
+        wait_for box-close $((closed + 1)) 10
         sleep 0.5
+        any=1
+    done
+    # A verdict with a score asks for a name next (this folder's table has room), a moment later.
+    score=$(last_details box-open)
+    if [ "$any" -eq 1 ] && [[ "$score" == Score：* ]]; then
+        score=${score#Score：}
+        score=${score%%\\n*}
+        [ "${score:-0}" -gt 0 ] 2>/dev/null && trace_wait dialog-open $((dialogs + 1)) 10 && sleep 0.3
     fi
     if [ "$(count_of dialog-open)" -gt "$(count_of dialog-close)" ]; then
         xdotool key Escape
@@ -184,62 +192,84 @@ close_boxes() { # Enter on a box left open, Esc on a name dialog
         sleep 0.5
     fi
 }
-in_game=0 # a game started here still runs (as far as the trace tells)
+# judge_grab LINES KEY T0 T1 STARTED: "ok", "early" (no paint of the key before T0) or "late" (the
+# game moved on between the key and T1, or ended before the key came); LINES of the trace come
+# before the key was sent (and before the start prompt's close unless STARTED is 1), times are
+# the trace's wall clock in microseconds.
+judge_grab() {
+    awk -v n="$1" -v k="$2" -v t0="$3" -v t1="$4" -v started="$5" '
+        NR <= n { next }
+        $3 == "box-close" && !started { started = 1; next }
+        !key && $3 == "box-open" && started { late = 1; exit }
+        !key && $3 == "input" && $4 == 256 && $5 == k { key = 1; next }
+        key && !painted && $3 == "paint-end" { painted = 1; at = $2; next }
+        key && ($3 == "beep" || $3 == "box-open") && $2 <= t1 { late = 1; exit }
+        END { print late ? "late" : (painted && at < t0 ? "ok" : "early") }' "$trace"
+}
+in_game=0 # the game started here still runs, as far as the trace tells
 check_pose() { # key, virtual key, screenshot name, the pose it must show, what that is
-    local try lines beeps boxes granted=0 pose error
+    local try lines boxes verdict t0 t1 pose error started
     for try in 1 2 3 4 5; do
-        if [ "$in_game" -eq 0 ] || [ "$(count_of box-open)" -gt "$(count_of box-close)" ]; then
+        if [ "$in_game" -eq 1 ] && [ "$(count_of box-open)" -eq "$(count_of box-close)" ]; then
+            lines=$(wc -l <"$trace")
+            started=1
+            xdotool keydown "$1"
+        else
             close_boxes
             boxes=$(count_of box-open)
             start_game
             [ "$(last_details box-open)" = "Ｇｅｔ　ｒｅａｄｙ！" ] || fail "the start prompt reads '$(last_details box-open)'"
             [ -f "$out/02-get-ready.png" ] || shot 02-get-ready
-            xdotool key Return
-            wait_for box-close $((boxes + 1)) 10
+            lines=$(wc -l <"$trace")
+            started=0
             # The main window takes the keyboard back a moment after the box has gone.
-            sleep 0.3
-            in_game=1
+            xdotool key Return sleep 0.3 keydown "$1"
         fi
-        lines=$(wc -l <"$trace")
-        beeps=$(count_of beep)
-        boxes=$(count_of box-open)
-        xdotool keydown "$1"
-        if session_wait 5 key_painted 256 "$2" "$lines"; then
+        in_game=1
+        verdict=early
+        for _ in $(seq 50); do
+            t0=${EPOCHREALTIME/./}
             session_grab "$3" "$out"
-            [ "$(count_of beep)" -eq "$beeps" ] && [ "$(count_of box-open)" -eq "$boxes" ] && granted=1
-        fi
+            t1=${EPOCHREALTIME/./}
+            verdict=$(judge_grab "$lines" "$2" "$t0" "$t1" "$started")
+            [ "$verdict" = early ] || break
+            sleep 0.05
+        done
         xdotool keyup "$1"
-        [ "$(count_of box-open)" -eq "$boxes" ] || in_game=0
-        [ "$granted" -eq 1 ] && break
-        echo "$3 (try $try): a deadline came before the grab; in a new game again"
+        [ "$verdict" = ok ] && break
+        echo "$5 (try $try): $([ "$verdict" = late ] && echo "a deadline came before the grab" || echo "the key was not painted"); in a new game again"
         in_game=0
     done
-    [ "$granted" -eq 1 ] || fail "in five games no command lasted long enough for the $5 check"
+    [ "$verdict" = ok ] || fail "in five games no command lasted long enough for the $5 check"
+    [ "$(count_of box-open)" -eq "$(count_of box-close)" ] || in_game=0
     read -r pose error <<<"$(view_pose "$3")"
     echo "$5: pose $pose (RMSE $error, try $try)"
     [ "$pose" -eq "$4" ] || fail "with $1 held the view shows pose $pose, not $5"
 }
 check_pose f 70 03-red-up 2 "red up"
-# The next check may run in the same game: J alone, once the release of F is painted.
-sleep 0.15
+# The next check may run in the same game: J alone, the release of F lifted first.
 check_pose j 74 04-white-up 5 "white up"
 
 # The rules box (Ctrl+H) opened during a game does not pause it: the timer goes on inside the
 # box's own loop, the view gets no keys, so the first command that wants a flag up fails and the
 # verdict opens over the rules box.
+# Ctrl+H goes in the xdotool command that closes the start prompt: on a busy machine the first
+# deadline (1.2 s) can come before a separate command has even started. The trace tells which box
+# came first after the prompt's close.
+first_box_after() { # lines: the text of the first box opened after them
+    awk -v n="$1" 'NR > n && $3 == "box-open" { $1 = $2 = $3 = ""; sub(/^ +/, ""); print; exit }' "$trace"
+}
 ruled=0
 for try in 1 2 3 4 5; do
     close_boxes
     start_game
-    xdotool key Return
-    wait_for box-close "$(count_of box-open)" 10
-    sleep 0.3
+    boxes=$(count_of box-open) # the start prompt's included: the rules are the next box
     ticks_before=$(count_of tick)
-    boxes=$(count_of box-open)
-    xdotool key ctrl+h
+    lines=$(wc -l <"$trace")
+    xdotool key Return sleep 0.3 key ctrl+h
     # Once more if the keyboard was not yet back (a box that opened meanwhile refuses the second).
-    trace_wait box-open $((boxes + 1)) 1 || { xdotool key ctrl+h; trace_wait box-open $((boxes + 1)) 5 || true; }
-    case "$(last_details box-open)" in
+    trace_wait box-open $((boxes + 1)) 5 || { xdotool key ctrl+h; trace_wait box-open $((boxes + 1)) 5 || true; }
+    case "$(first_box_after "$lines")" in
     "　　　指示に従って"*) ruled=1; break ;;
     esac
     echo "rules check $try: the game ended before Ctrl+H reached it; again"
