@@ -2,11 +2,14 @@
 #include "framework/Win32MacroGuard.h"
 // Backend: the one narrow interface through which the framework reaches the outside world:
 // windows, invalidation and paints, timers, modal boxes and dialogs, the beep, the clock, the
-// cursor, menus and the status bar. Two implementations exist: platform/headless (a
-// deterministic loop on a virtual clock) and platform/qt (the desktop program). Every function
-// says who calls it and when. Backends deliver messages by calling CWnd::SendMessage on the
-// window they were given at creation, in the order the window system keeps: posted and input
-// messages first, then a paint for a window with an invalid region, then timer messages last.
+// cursor, menus and the status bar. Four implementations exist: platform/headless (a
+// deterministic loop on a virtual clock), platform/qt (the desktop program), platform/win32 (the
+// native Windows program) and platform/web (the browser). Every function says who calls it and
+// when. The way back in is framework/BackendEvents.h: a backend reports what its window system
+// did (input, a paint, a timer, a menu highlighted, idle, ...) only through those functions,
+// which apply the framework's rules. The window system's order is kept: posted and input
+// messages first, then a paint for a window with an invalid region, then timer messages last;
+// the backends without a loop of their own (headless, web) keep it with framework/MessageQueue.
 
 #include "framework/CString.h"
 #include "framework/Types.h"
@@ -37,6 +40,9 @@ struct WindowDesc {
     CRect rect;                            // outer rectangle in screen pixels (frames)
     const MenuResource* menu = nullptr;    // frames: the menu bar to build
     UINT iconId = 0;                       // frames: the icon resource to show
+    // Frames: the accelerator table, for window systems that translate accelerators themselves
+    // (null when the frame has none).
+    const AcceleratorTable* accelerators = nullptr;
 };
 
 // What BeginPaint hands the framework's paint code.
@@ -65,6 +71,22 @@ public:
 class Backend {
 public:
     virtual ~Backend() = default;
+
+    // How many modal boxes and dialogs of the program are open. The framework counts them
+    // (ModalScope, around RunMessageBox and RunDialog); BackendEvents refuses the owner's input
+    // while one is open, whatever the window system itself does about it.
+    int GetModalDepth() const { return m_nModalDepth; }
+    // CWnd::MessageBox, AfxMessageBox and CDialog::DoModal, for the time the box or dialog runs.
+    class ModalScope {
+    public:
+        explicit ModalScope(Backend& backend) : m_backend(backend) { ++m_backend.m_nModalDepth; }
+        ~ModalScope() { --m_backend.m_nModalDepth; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        Backend& m_backend;
+    };
 
     // --- windows ---
     // CWnd::CreateEx, before it sends WM_CREATE: makes the native window (not yet shown).
@@ -131,4 +153,7 @@ public:
     virtual void QuitMessageLoop(int exitCode) = 0;
     // CWnd::PostMessage: queued behind the messages already waiting.
     virtual void PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+private:
+    int m_nModalDepth = 0;
 };

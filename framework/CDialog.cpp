@@ -49,7 +49,11 @@ int CDialog::DoModal() {
         return -1;
     // Without a parent the main window owns the dialog.
     CWnd* owner = m_pParentWnd != nullptr ? m_pParentWnd : app->m_pMainWnd;
-    int result = app->GetBackend().RunDialog(*this, *tmpl, owner != nullptr ? owner->m_hWnd : 0);
+    int result = 0;
+    {
+        Backend::ModalScope modal(app->GetBackend());
+        result = app->GetBackend().RunDialog(*this, *tmpl, owner != nullptr ? owner->m_hWnd : 0);
+    }
     m_pHost = nullptr;
     return result;
 }

@@ -42,11 +42,14 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     int lf = full.Find('\n');
     m_strTitle = lf < 0 ? full : full.Left(lf);
     m_pMenuResource = res.FindMenu(nIDResource);
+    // The window system learns of the table with the window; the frame translates with it
+    // (TranslateAccelerator) only once the window exists.
+    m_pAcceleratorResource = res.FindAccelerators(nIDResource);
     // CW_USEDEFAULT-like: the backend places a window whose PreCreateWindow leaves 0 sizes.
     if (!CreateEx(0, WindowKind::Frame, m_strTitle, dwDefaultStyle, CRect(), pParentWnd, 0,
                   pContext, app))
         return FALSE;
-    m_pAccelerators = res.FindAccelerators(nIDResource);
+    m_pAccelerators = m_pAcceleratorResource;
     return TRUE;
 }
 
@@ -155,6 +158,12 @@ void CFrameWnd::OnSetMessageString() { ShowPrompt(GetMessageString(UINT(m_curren
 void CFrameWnd::OnIdleUpdate() {
     if (CStatusBar* bar = GetStatusBar())
         bar->UpdateIndicators();
+}
+
+void CFrameWnd::OnRestored() {
+    for (CWnd* child : m_children)
+        if (dynamic_cast<CView*>(child) != nullptr)
+            child->Invalidate(TRUE);
 }
 
 void CFrameWnd::OnClose() {

@@ -36,15 +36,17 @@ public:
     // The view's initial update, the frame becomes the main window and is shown.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
-    // Backends: a key press with modifiers; TRUE when it matched an accelerator, whose command
-    // was then sent to this frame.
+    // BackendEvents: a key press with modifiers; TRUE when it matched an accelerator, whose
+    // command was then sent to this frame.
     BOOL TranslateAccelerator(UINT virtualKey, bool ctrl, bool shift, bool alt);
-    // Backends: a menu item (command id) or 0 (a pop-up title or separator) is highlighted.
+    // BackendEvents: a menu item (command id) or 0 (a pop-up title or separator) is highlighted.
     void OnMenuSelect(UINT nID);
-    // Backends: the menu closed; the idle prompt comes back.
+    // BackendEvents: the menu closed; the idle prompt comes back.
     void OnMenuClosed();
-    // Backends, when the loop is idle: the lock indicators follow the keyboard.
+    // BackendEvents, when the loop is idle: the lock indicators follow the keyboard.
     void OnIdleUpdate();
+    // BackendEvents: back from the task bar (or a hidden tab), the views repaint whole.
+    void OnRestored();
 
     // The prompt of command nID: its string up to the first line feed ("" when there is none).
     CString GetMessageString(UINT nID) const;
@@ -70,6 +72,7 @@ private:
     UINT m_nIDResource = 0;
     CString m_strTitle;
     const MenuResource* m_pMenuResource = nullptr;
+    const AcceleratorTable* m_pAcceleratorResource = nullptr;
     const AcceleratorTable* m_pAccelerators = nullptr;
     std::unique_ptr<CMenu> m_pMenu;
     std::unique_ptr<CWnd> m_pOwnedView;

@@ -65,6 +65,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, WindowKind kind, const char* lpszWindowName
     if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(this)) {
         desc.menu = frame->m_pMenuResource;
         desc.iconId = frame->m_nIDResource;
+        desc.accelerators = frame->m_pAcceleratorResource;
     }
     m_nID = nID;
     m_pParentWnd = pParentWnd;
@@ -153,6 +154,7 @@ int CWnd::MessageBox(const char* lpszText, const char* lpszCaption, UINT nType) 
     const CWnd* top = this;
     while (top->m_pParentWnd != nullptr)
         top = top->m_pParentWnd;
+    Backend::ModalScope modal(app->GetBackend());
     return app->GetBackend().RunMessageBox(top->m_hWnd, CString(lpszText), caption, nType);
 }
 

@@ -27,6 +27,7 @@ int AfxMessageBox(const char* lpszText, UINT nType) {
     CWinApp& app = CurrentApp();
     if (app.m_pMainWnd != nullptr && app.m_pMainWnd->m_hWnd != 0)
         return app.m_pMainWnd->MessageBox(lpszText, nullptr, nType);
+    Backend::ModalScope modal(app.GetBackend());
     return app.GetBackend().RunMessageBox(0, CString(lpszText), app.GetAppTitle(), nType);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CFrameWnd.h"
 #include "framework/CString.h"
 #include "framework/CWnd.h"
 #include "framework/Resources.h"
@@ -16,8 +16,6 @@ struct HeadlessBackend::Window {
     CString caption;
     bool visible = false;
     bool minimized = false;
-    bool invalid = false;
-    bool erase = false;
     int paints = 0;
     CSize client;
     Surface surface; // views only
@@ -35,15 +33,14 @@ HeadlessBackend::Window* HeadlessBackend::Find(WindowId id) const {
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
-// A window is painted only while it and every parent are shown and none is minimised.
-bool HeadlessBackend::CanPaint(const Window& w) const {
-    for (const Window* p = &w; p != nullptr; p = Find(p->parent)) {
+bool HeadlessBackend::CanPaint(WindowId id) const {
+    for (const Window* p = Find(id); p != nullptr; p = Find(p->parent)) {
         if (p->minimized)
             return false;
         if (p->parent == 0 && !p->visible)
             return false;
     }
-    return true;
+    return id != 0 && Find(id) != nullptr;
 }
 
 WindowId HeadlessBackend::FindWindow(WindowKind kind) const {
@@ -61,6 +58,8 @@ CWnd* HeadlessBackend::GetWnd(WindowId id) const {
     return w ? w->wnd : nullptr;
 }
 
+CWnd* HeadlessBackend::FindWnd(WindowId id) const { return GetWnd(id); }
+
 const Surface* HeadlessBackend::GetSurface(WindowId id) const {
     Window* w = Find(id);
     return w ? &w->surface : nullptr;
@@ -68,12 +67,11 @@ const Surface* HeadlessBackend::GetSurface(WindowId id) const {
 
 bool HeadlessBackend::IsVisible(WindowId id) const {
     Window* w = Find(id);
-    return w != nullptr && CanPaint(*w);
+    return w != nullptr && CanPaint(id);
 }
 
 bool HeadlessBackend::IsInvalid(WindowId id) const {
-    Window* w = Find(id);
-    return w != nullptr && w->invalid;
+    return Find(id) != nullptr && m_queue.IsInvalid(id);
 }
 
 int HeadlessBackend::PaintCount(WindowId id) const {
@@ -88,70 +86,14 @@ CString HeadlessBackend::GetCaption(WindowId id) const {
 
 // ------------------------------------------------------------------------- the loop
 
-std::optional<std::uint64_t> HeadlessBackend::NextTimerDue() const {
-    std::optional<std::uint64_t> next;
-    for (const Timer& t : m_timers)
-        if (!next || t.due < *next)
-            next = t.due;
-    return next;
-}
-
-bool HeadlessBackend::DispatchOne(std::uint64_t until) {
-    if (!m_queue.empty()) {
-        Queued q = m_queue.front();
-        m_queue.pop_front();
-        Window* w = Find(q.window);
-        if (w == nullptr)
-            return true;
-        if (q.input && m_modalDepth > 0) {
-            // A modal box or dialog is open: its owner's windows get no mouse, key or menu input.
-            ++m_refusedInput;
-            return true;
-        }
-        w->wnd->SendMessage(q.message, q.wParam, q.lParam);
-        return true;
-    }
-    for (auto& [id, w] : m_windows) {
-        if (w->invalid && CanPaint(*w)) {
-            WindowId paintId = id;
-            w->wnd->SendMessage(WM_PAINT);
-            // A paint handler that did not validate (no BeginPaint) must not loop for ever.
-            if (Window* still = Find(paintId); still != nullptr && still->invalid) {
-                still->invalid = false;
-                still->erase = false;
-            }
-            return true;
-        }
-    }
-    const Timer* due = nullptr;
-    for (const Timer& t : m_timers)
-        if (t.due <= m_now && t.due <= until && (due == nullptr || t.due < due->due ||
-                               (t.due == due->due && t.order < due->order)))
-            due = &t;
-    if (due != nullptr) {
-        Timer fired = *due;
-        // However often the period elapsed meanwhile, one message; the next keeps the phase.
-        for (Timer& t : m_timers) {
-            if (t.window == fired.window && t.id == fired.id) {
-                std::uint64_t late = m_now - t.due;
-                t.due += (late / t.period + 1) * t.period;
-            }
-        }
-        if (Window* w = Find(fired.window))
-            w->wnd->SendMessage(WM_TIMER, fired.id, 0);
-        return true;
-    }
-    return false;
-}
-
 void HeadlessBackend::RunLoopUntil(std::uint64_t until, const std::function<bool()>& stop) {
     for (;;) {
-        while (!m_quit && DispatchOne(until))
+        while (!m_quit && m_queue.DispatchOne(m_now, until))
             if (stop && stop())
                 return;
         if (m_quit || (stop && stop()))
             return;
-        std::optional<std::uint64_t> next = NextTimerDue();
+        std::optional<std::uint64_t> next = m_queue.NextTimerDue();
         if (!next || *next > until) {
             if (m_now < until)
                 m_now = until;
@@ -174,12 +116,7 @@ bool HeadlessBackend::RunUntil(const std::function<bool()>& pred, DWORD maxMs) {
 void HeadlessBackend::RunUntilIdle(DWORD maxMs) {
     std::uint64_t end = m_now + maxMs;
     RunLoopUntil(end, [this] {
-        if (!m_queue.empty() || !m_timers.empty())
-            return false;
-        for (const auto& [id, w] : m_windows)
-            if (w->invalid && CanPaint(*w))
-                return false;
-        return true;
+        return !m_queue.HasMessages() && !m_queue.HasTimers() && !m_queue.HasPaintDue();
     });
 }
 
@@ -194,64 +131,56 @@ void HeadlessBackend::QuitMessageLoop(int exitCode) {
 }
 
 void HeadlessBackend::PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_queue.push_back({id, message, wParam, lParam, false});
+    m_queue.PostMessage(id, message, wParam, lParam);
 }
 
 // ------------------------------------------------------------------------- input
 
-void HeadlessBackend::QueueInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (id != 0)
-        m_queue.push_back({id, message, wParam, lParam, true});
-}
-
 void HeadlessBackend::MouseDown(Button b, CPoint at) {
-    QueueInput(FocusWindow(), b == Button::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
-               b == Button::Left ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    m_queue.PostInput(FocusWindow(), b == Button::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
+                      b == Button::Left ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(at.x, at.y));
 }
 
 void HeadlessBackend::MouseUp(Button b, CPoint at) {
-    QueueInput(FocusWindow(), b == Button::Left ? WM_LBUTTONUP : WM_RBUTTONUP, 0,
-               MAKELPARAM(at.x, at.y));
+    m_queue.PostInput(FocusWindow(), b == Button::Left ? WM_LBUTTONUP : WM_RBUTTONUP, 0,
+                      MAKELPARAM(at.x, at.y));
 }
 
 void HeadlessBackend::DoubleClick(Button b, CPoint at) {
     MouseDown(b, at);
     MouseUp(b, at);
-    QueueInput(FocusWindow(), b == Button::Left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK,
-               b == Button::Left ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    m_queue.PostInput(FocusWindow(), b == Button::Left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK,
+                      b == Button::Left ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(at.x, at.y));
     MouseUp(b, at);
 }
 
 // Key lParam: repeat count 1; bit 30 set when the key was already down (auto-repeat); bit 31
 // set for a release.
 void HeadlessBackend::KeyDown(UINT virtualKey, bool autoRepeat) {
-    QueueInput(FocusWindow(), WM_KEYDOWN, virtualKey, LPARAM(1) | (autoRepeat ? LPARAM(1) << 30 : 0));
+    m_queue.PostInput(FocusWindow(), WM_KEYDOWN, virtualKey,
+                      LPARAM(1) | (autoRepeat ? LPARAM(1) << 30 : 0));
 }
 
 void HeadlessBackend::KeyUp(UINT virtualKey) {
-    QueueInput(FocusWindow(), WM_KEYUP, virtualKey, LPARAM(1) | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+    m_queue.PostInput(FocusWindow(), WM_KEYUP, virtualKey,
+                      LPARAM(1) | (LPARAM(1) << 30) | (LPARAM(1) << 31));
 }
 
 void HeadlessBackend::ControlKey(UINT virtualKey) {
-    if (m_modalDepth > 0) {
-        ++m_refusedInput;
-        return;
-    }
-    WindowId frame = MainFrame();
-    auto* f = frame ? dynamic_cast<CFrameWnd*>(GetWnd(frame)) : nullptr;
-    if (f == nullptr || !f->TranslateAccelerator(virtualKey, true, false, false))
-        QueueInput(FocusWindow(), WM_KEYDOWN, virtualKey, 1);
+    KeyModifiers ctrl;
+    ctrl.ctrl = true;
+    m_queue.PostInput(FocusWindow(), WM_KEYDOWN, virtualKey, 1, ctrl);
 }
 
-void HeadlessBackend::Command(UINT commandId) { QueueInput(MainFrame(), WM_COMMAND, commandId, 0); }
+void HeadlessBackend::Command(UINT commandId) {
+    m_queue.PostInput(MainFrame(), WM_COMMAND, commandId, 0);
+}
 
 void HeadlessBackend::MoveMouse(UINT hitTest) {
-    WindowId view = FocusWindow();
-    QueueInput(view, WM_SETCURSOR, reinterpret_cast<WPARAM>(GetWnd(view)),
-               MAKELPARAM(int(hitTest), int(WM_MOUSEMOVE)));
+    m_queue.PostInput(FocusWindow(), WM_SETCURSOR, 0, MAKELPARAM(int(hitTest), int(WM_MOUSEMOVE)));
 }
 
-void HeadlessBackend::Close() { QueueInput(MainFrame(), WM_CLOSE, 0, 0); }
+void HeadlessBackend::Close() { m_queue.PostInput(MainFrame(), WM_CLOSE, 0, 0); }
 
 // ------------------------------------------------------------------------- windows
 
@@ -288,8 +217,7 @@ WindowId HeadlessBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
 
 void HeadlessBackend::DestroyWindow(WindowId id) {
     m_windows.erase(id);
-    std::erase_if(m_timers, [id](const Timer& t) { return t.window == id; });
-    std::erase_if(m_queue, [id](const Queued& q) { return q.window == id; });
+    m_queue.RemoveWindow(id);
 }
 
 void HeadlessBackend::ShowWindow(WindowId id, int showCommand) {
@@ -320,10 +248,8 @@ void HeadlessBackend::Minimize(WindowId frame) { ShowWindow(frame, SW_MINIMIZE);
 
 void HeadlessBackend::Restore(WindowId frame) {
     ShowWindow(frame, SW_RESTORE);
-    // Coming back from the task bar exposes every window: a full repaint.
-    for (auto& [id, w] : m_windows)
-        if (id == frame || w->parent == frame)
-            InvalidateWindow(id, true);
+    if (CWnd* wnd = GetWnd(frame))
+        BackendEvents::Restored(*wnd);
 }
 
 CSize HeadlessBackend::GetClientSize(WindowId id) const {
@@ -338,36 +264,25 @@ void HeadlessBackend::ResizeClient(WindowId id, int width, int height) {
     w->client = CSize(std::max(0, width), std::max(0, height));
     if (w->kind == WindowKind::View)
         w->surface.Resize(w->client.cx, w->client.cy);
-    // Views redraw the whole client on any change of size.
-    InvalidateWindow(id, true);
-    w->wnd->SendMessage(WM_SIZE, 0, MAKELPARAM(w->client.cx, w->client.cy));
+    BackendEvents::Resized(*w->wnd, w->client);
 }
 
 // ------------------------------------------------------------------------- painting
 
 void HeadlessBackend::InvalidateWindow(WindowId id, bool erase) {
-    if (Window* w = Find(id)) {
-        w->invalid = true;
-        w->erase = w->erase || erase;
-    }
+    if (Find(id) != nullptr)
+        m_queue.InvalidateWindow(id, erase);
 }
 
-void HeadlessBackend::ValidateWindow(WindowId id) {
-    if (Window* w = Find(id)) {
-        w->invalid = false;
-        w->erase = false;
-    }
-}
+void HeadlessBackend::ValidateWindow(WindowId id) { m_queue.ValidateWindow(id); }
 
 PaintTarget HeadlessBackend::BeginPaint(WindowId id) {
     Window* w = Find(id);
     if (w == nullptr)
         return {};
     PaintTarget target;
-    target.erase = w->erase;
+    target.erase = m_queue.BeginPaint(id);
     target.surface = w->kind == WindowKind::View ? &w->surface : nullptr;
-    w->invalid = false;
-    w->erase = false;
     ++w->paints;
     return target;
 }
@@ -380,14 +295,10 @@ void HeadlessBackend::EndPaint(WindowId id) {
 // ------------------------------------------------------------------------- timers
 
 void HeadlessBackend::SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) {
-    KillTimer(id, timerId);
-    DWORD period = periodMs == 0 ? 1 : periodMs;
-    m_timers.push_back({id, timerId, period, m_now + period, m_timerOrder++});
+    m_queue.SetTimer(id, timerId, periodMs, m_now);
 }
 
-void HeadlessBackend::KillTimer(WindowId id, UINT_PTR timerId) {
-    std::erase_if(m_timers, [&](const Timer& t) { return t.window == id && t.id == timerId; });
-}
+void HeadlessBackend::KillTimer(WindowId id, UINT_PTR timerId) { m_queue.KillTimer(id, timerId); }
 
 // ------------------------------------------------------------------------- boxes and dialogs
 
@@ -413,15 +324,13 @@ void HeadlessBackend::SetRecordLimit(std::size_t limit) {
 
 int HeadlessBackend::RunMessageBox(WindowId owner, const CString& text, const CString& caption,
                                    UINT type) {
-    AppendBounded(m_boxes, BoxRecord{owner, text, caption, type, m_now, m_now, IDOK, m_modalDepth + 1},
+    AppendBounded(m_boxes, BoxRecord{owner, text, caption, type, m_now, m_now, IDOK, GetModalDepth()},
                   m_nRecordLimit, m_nDroppedBoxes);
     // Boxes opened while this one is open may drop older records, so the record is found again
     // by its number among all boxes.
     const std::uint64_t number = BoxCount() - 1;
     BoxAnswer answer = m_boxResponder ? m_boxResponder(m_boxes.back()) : BoxAnswer{};
-    ++m_modalDepth;
     RunLoopUntil(m_now + answer.afterMs, nullptr);
-    --m_modalDepth;
     if (number >= m_nDroppedBoxes) {
         BoxRecord& record = m_boxes[std::size_t(number - m_nDroppedBoxes)];
         record.closedAt = m_now;
@@ -486,7 +395,6 @@ int HeadlessBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, Wind
     record.initialFocus = host.focus;
     dialog.AttachHost(&host);
     dialog.OnInitDialog();
-    ++m_modalDepth;
     for (const DialogStep& step : answer.steps) {
         if (host.ended)
             break;
@@ -501,7 +409,6 @@ int HeadlessBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, Wind
         record.cancelledByBackend = true;
         host.EndDialog(IDCANCEL);
     }
-    --m_modalDepth;
     dialog.AttachHost(nullptr);
     record.closedAt = m_now;
     record.result = host.result;

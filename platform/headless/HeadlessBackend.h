@@ -1,25 +1,24 @@
 #pragma once
-// HeadlessBackend: the backend without a screen. It keeps the window system's message order
-// (posted and input messages first, then paints of invalid windows, then timers; a timer that
-// fell due several times while the loop was busy delivers one message) on a virtual clock that
-// only moves when a test, a tool or a benchmark runs the loop. Modal boxes and dialogs run
-// nested loops that keep dispatching timers and paints, refuse input, and are answered by
+// HeadlessBackend: the backend without a screen. Its loop is the framework's MessageQueue (the
+// window system's message order, timers, and input refused while a box is open) on a virtual
+// clock that only moves when a test, a tool or a benchmark runs the loop. Modal boxes and
+// dialogs run nested loops that keep dispatching timers and paints, and are answered by
 // scripted responders; every box, dialog, beep and paint is recorded. Whole games run in it in
 // milliseconds of real time, the same way every time.
 
 #include "framework/Backend.h"
+#include "framework/MessageQueue.h"
 #include "framework/Messages.h"
 #include "framework/gdi/Surface.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public Backend, private MessageQueue::Host {
 public:
     // The virtual clock counts milliseconds in 64 bits, so it never runs out however long a
     // simulation plays; GetTickCount gives its low 32 bits and wraps after 49.7 days, as the
@@ -63,7 +62,7 @@ public:
     void MoveMouse(UINT hitTest = HTCLIENT);
     // The close button of the main frame.
     void Close();
-    int RefusedInputCount() const { return m_refusedInput; }
+    int RefusedInputCount() const { return int(m_queue.RefusedInputCount()); }
 
     // ---------------------------------------------------------------- windows
     // The client size views get when created, and later changes of it (a full repaint follows).
@@ -103,7 +102,7 @@ public:
     // The most recent boxes, oldest first (see SetRecordLimit); BoxCount counts every box.
     const std::vector<BoxRecord>& Boxes() const { return m_boxes; }
     std::uint64_t BoxCount() const { return m_nDroppedBoxes + m_boxes.size(); }
-    int OpenModalCount() const { return m_modalDepth; }
+    int OpenModalCount() const { return GetModalDepth(); }
 
     struct DialogStep {
         enum class Kind { Wait, Type, SetText, Press };
@@ -184,46 +183,28 @@ public:
 
 private:
     struct Window;
-    struct Timer {
-        WindowId window;
-        UINT_PTR id;
-        DWORD period;
-        std::uint64_t due;
-        std::uint64_t order;
-    };
-    struct Queued {
-        WindowId window;
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        bool input;
-    };
     class DialogHostImpl;
 
     Window* Find(WindowId id) const;
-    bool CanPaint(const Window& w) const;
     WindowId FocusWindow() const;
     WindowId MainFrame() const;
-    void QueueInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
-    // One message, paint or timer (a timer only if due by `until`); false when nothing is due.
-    bool DispatchOne(std::uint64_t until);
     // Dispatches everything due, moving the clock up to `until`, or until stop() holds.
     void RunLoopUntil(std::uint64_t until, const std::function<bool()>& stop);
-    std::optional<std::uint64_t> NextTimerDue() const;
+
+    // MessageQueue::Host
+    CWnd* FindWnd(WindowId id) const override;
+    // A window is painted only while it and every parent are shown and none is minimised.
+    bool CanPaint(WindowId id) const override;
 
     std::uint64_t m_startTick;
     std::uint64_t m_startClock;
     std::uint64_t m_now;
     WindowId m_nextId = 1;
     std::map<WindowId, std::unique_ptr<Window>> m_windows;
-    std::vector<Timer> m_timers;
-    std::uint64_t m_timerOrder = 0;
-    std::deque<Queued> m_queue;
+    MessageQueue m_queue{*this};
     CSize m_defaultViewSize = CSize(250, 333);
     std::function<void(WindowId)> m_paintObserver;
 
-    int m_modalDepth = 0;
-    int m_refusedInput = 0;
     BoxResponder m_boxResponder;
     DialogResponder m_dialogResponder;
     std::vector<BoxRecord> m_boxes;

@@ -103,6 +103,7 @@ constexpr long long Packed = (long long)MAKELPARAM(0x1234, 0x5678);
 
 #include "framework/AtomicFile.h"
 #include "framework/Backend.h"
+#include "framework/BackendEvents.h"
 #include "framework/CCmdTarget.h"
 #include "framework/CDialog.h"
 #include "framework/CDocument.h"
@@ -124,6 +125,7 @@ constexpr long long Packed = (long long)MAKELPARAM(0x1234, 0x5678);
 #include "framework/FrameworkStrings.h"
 #include "framework/Ids.h"
 #include "framework/MessageMap.h"
+#include "framework/MessageQueue.h"
 #include "framework/Messages.h"
 #include "framework/PosixFileSystem.h"
 #include "framework/Resources.h"
