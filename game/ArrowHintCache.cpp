@@ -35,7 +35,7 @@ ArrowHintCache::Shape& ArrowHintCache::GetShape(const Key& key) {
 }
 
 const ArrowHintCache::PenPixels& ArrowHintCache::GetPen(const Key& key, Pen which,
-                                                        const std::vector<Segment>& segments,
+                                                        std::span<const Segment> segments,
                                                         int nPenWidth) {
     Shape& shape = GetShape(key);
     const std::size_t nPen = which == Pen::Outline ? 0 : 1;

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class ArrowHintCache {
@@ -67,7 +68,7 @@ public:
     // ---- pens ----
     // The pixels of the key's pen, recorded from `segments` with a pen nPenWidth wide the first
     // time (the same key always brings the same segments).
-    const PenPixels& GetPen(const Key& key, Pen pen, const std::vector<Segment>& segments,
+    const PenPixels& GetPen(const Key& key, Pen pen, std::span<const Segment> segments,
                             int nPenWidth);
     // Paints runs in one pixel value.
     static void PaintRuns(Surface& target, const std::vector<Span>& runs, std::uint32_t pixel);

@@ -7,9 +7,9 @@
 #include "sprites/SpriteFrames.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 // The arrow hint: over the middle of the picture, on the command's side, a large arrow in the
 // command's colour pointing up for "raise" and down for "lower", crossed out for the negated
@@ -109,9 +109,9 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
     {
         SelectedTool<CPen> pen(*pDC, PS_SOLID, kOutlinePenWidth, kBlack);
         if (bKept) {
-            std::vector<ArrowHintCache::Segment> segments;
-            for (int i = 1; i < 8; ++i)
-                segments.push_back({at(outline[i - 1]), at(outline[i])});
+            std::array<ArrowHintCache::Segment, 7> segments;
+            for (std::size_t i = 1; i < 8; ++i)
+                segments[i - 1] = {at(outline[i - 1]), at(outline[i])};
             ArrowHintCache::PaintRuns(
                 surface,
                 m_arrowHints.GetPen(key, ArrowHintCache::Pen::Outline, segments, kOutlinePenWidth)
@@ -141,14 +141,11 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
     if (command.bCross) {
         SelectedTool<CPen> pen(*pDC, PS_SOLID, kCrossPenWidth, kBlack);
         if (bKept) {
+            const ArrowHintCache::Segment segments[2] = {{at(cross[0].from), at(cross[0].to)},
+                                                         {at(cross[1].from), at(cross[1].to)}};
             ArrowHintCache::PaintRuns(
                 surface,
-                m_arrowHints
-                    .GetPen(key, ArrowHintCache::Pen::Cross,
-                            {{at(cross[0].from), at(cross[0].to)},
-                             {at(cross[1].from), at(cross[1].to)}},
-                            kCrossPenWidth)
-                    .runs,
+                m_arrowHints.GetPen(key, ArrowHintCache::Pen::Cross, segments, kCrossPenWidth).runs,
                 PixelFromColor(kBlack));
         } else {
             for (const ArrowLine& line : cross) {

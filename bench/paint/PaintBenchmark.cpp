@@ -2,7 +2,9 @@
 // as the game asks for it: the full paint (the whole frame stretched, the command and the
 // score) after the erase that every full repaint in play requests, the partial paint of every
 // new command (the corner and the texts, without erasing), the same two with the arrow hint on,
-// and the arrow hint alone (patch, outline, fill and, for the negated commands, the cross). Paints
+// and the arrow hint alone (patch, outline, fill and, for the negated commands, the cross); and
+// the two paints with the hint drawn afresh every time, without the pieces the view keeps
+// between paints (the arrow hint's, the texts'), to show what keeping them is worth. Paints
 // with the hint show a new command each time, going round all eight, as a game does. The real
 // program plays a game on the headless backend with the sprite sheet the build draws, and each
 // paint is the view's own WM_PAINT, dispatched as the backend dispatches it. Beside them, on the
@@ -79,12 +81,13 @@ private:
 
 enum class Kind { Full, Partial };
 enum class Hint { Off, OnWithNewCommands };
+using Pieces = CTobrell01View::PaintPieces;
 
 // Paints the view through its WM_PAINT as the game requests it: a full paint after an
 // invalidation with erasing, a partial one after an invalidation without. A new command's beep
 // would put a record into the backend's log at every paint; none is pending here, and the log
 // is checked to stay as it was.
-void RunPaint(benchmark::State& state, Kind kind, Hint hint) {
+void RunPaint(benchmark::State& state, Kind kind, Hint hint, Pieces pieces = Pieces::Kept) {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
     PlayingGame& game = PlayingGame::Get();
@@ -95,6 +98,7 @@ void RunPaint(benchmark::State& state, Kind kind, Hint hint) {
     const LONG nCommand = view->m_nCommand;
     view->m_bBeep = 0;
     view->m_bShowArrows = hint == Hint::OnWithNewCommands;
+    view->m_paintPieces = pieces;
     for (auto _ : state) {
         if (hint == Hint::OnWithNewCommands)
             view->m_nCommand = NextCommand(view->m_nCommand);
@@ -108,6 +112,7 @@ void RunPaint(benchmark::State& state, Kind kind, Hint hint) {
         benchmark::ClobberMemory();
     }
     view->m_bShowArrows = 0;
+    view->m_paintPieces = Pieces::Kept;
     view->m_nCommand = nCommand;
     if (game.Backend().Beeps().size() != beeps)
         state.SkipWithError("a measured paint beeped");
@@ -125,6 +130,12 @@ void FullPaintWithArrows(benchmark::State& state) {
 }
 void PartialPaintWithArrows(benchmark::State& state) {
     RunPaint(state, Kind::Partial, Hint::OnWithNewCommands);
+}
+void FreshFullPaintWithArrows(benchmark::State& state) {
+    RunPaint(state, Kind::Full, Hint::OnWithNewCommands, Pieces::Fresh);
+}
+void FreshPartialPaintWithArrows(benchmark::State& state) {
+    RunPaint(state, Kind::Partial, Hint::OnWithNewCommands, Pieces::Fresh);
 }
 
 // The hint alone, as step 13 of a new command's partial paint draws it: the patch of the frame
@@ -159,6 +170,8 @@ BENCHMARK(PartialPaint)->Apply(ApplyClientSizes);
 BENCHMARK(FullPaintWithArrows)->Apply(ApplyClientSizes);
 BENCHMARK(PartialPaintWithArrows)->Apply(ApplyClientSizes);
 BENCHMARK(ArrowOverlay)->Apply(ApplyClientSizes);
+BENCHMARK(FreshFullPaintWithArrows)->Apply(ApplyClientSizes);
+BENCHMARK(FreshPartialPaintWithArrows)->Apply(ApplyClientSizes);
 
 int main(int argc, char** argv) {
     RegisterPeerBenchmarks([] { return PlayingGame::Get().GetFrame(); });

@@ -192,6 +192,73 @@ RADOZU_AVX2 void StreamRowAvx2(std::uint32_t* out, const std::uint32_t* row, int
     for (; k < count; ++k)
         out[k] = row[k];
 }
+
+// The vertical pass of a destination row with more than two taps, the vector twin of the scalar
+// loop: per pixel, the sum of the taps' filtered rows times their weights, two rows per
+// multiply-add (the same exact 32-bit sums), shifted and clamped to 0..255 as PackChannels does
+// (a signed then an unsigned saturating pack), with the alpha of an opaque pixel.
+void BlendTapsSse(const std::int16_t* const* rows, const std::int32_t* w, int taps,
+                  std::uint32_t* out, int count) {
+    const __m128i opaque = _mm_set1_epi32(int(OpaqueAlpha));
+    for (int g = 0; 8 * g < count; ++g) {
+        __m128i sums[8]; // per slot of the group
+        for (__m128i& v : sums)
+            v = _mm_setzero_si128();
+        for (int t = 0; t < taps; t += 2) {
+            const bool pair = t + 1 < taps;
+            const std::int16_t* a = rows[t] + 32 * g;
+            const std::int16_t* b = pair ? rows[t + 1] + 32 * g : a;
+            const __m128i weights = _mm_set1_epi32((w[t] & 0xFFFF) | ((pair ? w[t + 1] : 0) << 16));
+            for (int j = 0; j < 4; ++j) {
+                const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8 * j));
+                const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8 * j));
+                sums[2 * j] =
+                    _mm_add_epi32(sums[2 * j], _mm_madd_epi16(_mm_unpacklo_epi16(va, vb), weights));
+                sums[2 * j + 1] = _mm_add_epi32(sums[2 * j + 1],
+                                                _mm_madd_epi16(_mm_unpackhi_epi16(va, vb), weights));
+            }
+        }
+        // Slots 2j and 2j + 1 are two neighbouring pixels, from pixel GroupOrder[2j] on.
+        std::uint32_t pixels[8];
+        for (int j = 0; j < 4; ++j) {
+            const __m128i words = _mm_packs_epi32(_mm_srai_epi32(sums[2 * j], 21),
+                                                  _mm_srai_epi32(sums[2 * j + 1], 21));
+            const __m128i bytes = _mm_or_si128(_mm_packus_epi16(words, words), opaque);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels + GroupOrder[2 * j]), bytes);
+        }
+        std::copy(pixels, pixels + std::min(8, count - 8 * g), out + 8 * g);
+    }
+}
+
+// Each source pixel with its right neighbour, channel by channel (b b' g g' r r' a a'), so that
+// one multiply-add by (w0, w1) gives all four channels of a destination pixel's two taps.
+void BuildPairs(const std::uint32_t* rgb, int count, std::int16_t* pairs) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int j = 0; j < count; ++j) {
+        const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rgb + j));
+        const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * j), _mm_unpacklo_epi8(y, zero));
+    }
+}
+
+// The general loop's vector twin: a destination pixel of any number of taps as one multiply-add
+// per two taps, all four channels at once; the same 32-bit sums as the scalar loop, exact (a
+// channel times a weight is below 2^22), then the same rounding and shift.
+void FilterTapPairs(const std::int16_t* pairs, const int* tapFirst, const int* tapCount,
+                    int firstPixel, const std::int32_t* pairWeights, int pairsPerColumn,
+                    std::int16_t* out, int count) {
+    for (int k = 0; k < count; ++k) {
+        const std::int16_t* p = pairs + 8 * std::ptrdiff_t(tapFirst[k] - firstPixel);
+        const std::int32_t* w = pairWeights + std::ptrdiff_t(k) * pairsPerColumn;
+        __m128i sum = _mm_set1_epi32(FirstPassRounding);
+        for (int i = 0; 2 * i < tapCount[k]; ++i)
+            sum = _mm_add_epi32(
+                sum, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)),
+                                    _mm_set1_epi32(w[i])));
+        sum = _mm_srai_epi32(sum, 7);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * Slot(k)), _mm_packs_epi32(sum, sum));
+    }
+}
 #endif
 
 // One destination pixel from a source pixel, its right neighbour and their weights
@@ -531,8 +598,20 @@ void DibStretcher::PrepareColumns(Plan& p) {
     p.nRgbFirst = x.tapFirst.front();
     p.nRgbCount = x.tapFirst.back() + x.tapCount.back() - p.nRgbFirst;
     p.bTwoTapColumns = x.maxTaps <= 2;
-    if (!p.bTwoTapColumns)
+    if (!p.bTwoTapColumns) {
+        // The general loop's weights two by two, for one multiply-add per two taps; a column's
+        // odd last tap is paired with a zero.
+        const int pairs = (x.maxTaps + 1) / 2;
+        p.tapPairWeights.assign(std::size_t(count) * std::size_t(pairs), 0);
+        for (int k = 0; k < count; ++k) {
+            const std::int32_t* w = &x.weights[std::size_t(k) * std::size_t(x.maxTaps)];
+            const int n = x.tapCount[std::size_t(k)];
+            for (int t = 0; t < n; ++t)
+                p.tapPairWeights[std::size_t(k) * std::size_t(pairs) + std::size_t(t / 2)] |=
+                    t % 2 == 0 ? (w[t] & 0xFFFF) : (w[t] << 16);
+        }
         return;
+    }
     // Columns past the last one repeat it, so whole groups can be filtered.
     p.pairIndex.resize(std::size_t(p.nPaddedCount));
     p.pairWeights.resize(std::size_t(p.nPaddedCount) * 4);
@@ -595,17 +674,8 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
             return;
         }
         if (m_bAvx2) {
-            // Each source pixel with its right neighbour, channel by channel, so that one
-            // multiply-add by (w0, w1) gives all four channels of a destination pixel.
-            std::int16_t* pairs = m_pairs.data();
-            const __m128i zero = _mm_setzero_si128();
-            for (int j = 0; j < rgbCount; ++j) {
-                const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rgb + j));
-                const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 4));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + 8 * j),
-                                 _mm_unpacklo_epi8(y, zero));
-            }
-            FilterPairsAvx2(pairs, p.pairIndex.data(), p.pairWeights.data(), out,
+            BuildPairs(rgb, rgbCount, m_pairs.data());
+            FilterPairsAvx2(m_pairs.data(), p.pairIndex.data(), p.pairWeights.data(), out,
                             p.nPaddedCount / 8);
             return;
         }
@@ -620,6 +690,22 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
 
     const Axis& x = p.x;
     const int taps = x.maxTaps;
+    // The columns that fill the last group repeat the last column, as in the two-tap loops;
+    // copied rather than summed again, since a shrink's column may sum hundreds of pixels.
+    auto padLastGroup = [&] {
+        const std::int16_t* last = out + 4 * Slot(x.count - 1);
+        for (int k = x.count; k < p.nPaddedCount; ++k)
+            std::copy(last, last + 4, out + 4 * Slot(k));
+    };
+#if defined(RADOZU_X86_SIMD)
+    if (m_bAvx2) {
+        BuildPairs(rgb, rgbCount, m_pairs.data());
+        FilterTapPairs(m_pairs.data(), x.tapFirst.data(), x.tapCount.data(), p.nRgbFirst,
+                       p.tapPairWeights.data(), (taps + 1) / 2, out, x.count);
+        padLastGroup();
+        return;
+    }
+#endif
     for (int k = 0; k < x.count; ++k) {
         const std::size_t column = std::size_t(k);
         const std::uint32_t* px = rgb + (x.tapFirst[column] - p.nRgbFirst);
@@ -632,11 +718,7 @@ void DibStretcher::FilterRow(const Plan& p, int row, const BYTE* sourceRow, std:
         for (std::size_t c = 0; c < 4; ++c)
             o[c] = std::int16_t((sum[c] + FirstPassRounding) >> 7);
     }
-    // The columns that fill the last group repeat the last column, as in the two-tap loops;
-    // copied rather than summed again, since a shrink's column may sum hundreds of pixels.
-    const std::int16_t* last = out + 4 * Slot(x.count - 1);
-    for (int k = x.count; k < p.nPaddedCount; ++k)
-        std::copy(last, last + 4, out + 4 * Slot(k));
+    padLastGroup();
 }
 
 const std::int16_t* DibStretcher::GetFilteredRow(const Plan& p, int row, const BYTE* bits,
@@ -661,8 +743,7 @@ void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits,
     const int ring = y.maxTaps;
     // One spare pixel for the right neighbour of the last column, and room for a whole window.
     m_rgbRow.resize(std::size_t(p.nRgbCount) + 8);
-    if (p.bTwoTapColumns)
-        m_pairs.resize(std::size_t(p.nRgbCount) * 8);
+    m_pairs.resize(std::size_t(p.nRgbCount) * 8);
     m_rows.resize(std::size_t(ring) * rowLength);
     m_rowTags.assign(std::size_t(ring), -1);
     m_rowList.resize(std::size_t(ring));
@@ -743,7 +824,14 @@ void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits,
             const std::int16_t** list = m_rowList.data();
             for (int t = 0; t < taps; ++t)
                 list[t] = GetFilteredRow(p, first + t, bits, stride, height);
-            for (int k = 0; k < count; ++k) {
+            int k = 0;
+#if defined(RADOZU_X86_SIMD)
+            if (avx2) {
+                BlendTapsSse(list, w, taps, out, count);
+                k = count;
+            }
+#endif
+            for (; k < count; ++k) {
                 const std::size_t at = 4 * Slot(k);
                 int sum[3] = {0, 0, 0};
                 for (int t = 0; t < taps; ++t)
