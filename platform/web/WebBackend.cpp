@@ -1,7 +1,7 @@
 #include "platform/web/WebBackend.h"
 
+#include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
@@ -12,7 +12,7 @@
 #include "platform/web/WebJson.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
 // How long the loop sleeps when no timer runs; any input wakes it earlier.
@@ -59,11 +59,18 @@ WindowId WebBackend::FindKind(WindowKind kind) const {
     return 0;
 }
 
+CWnd* WebBackend::FindWnd(WindowId id) const {
+    const Window* w = Find(id);
+    return w != nullptr ? w->wnd : nullptr;
+}
+
+CWnd* WebBackend::FindFrame() const { return FindWnd(FindKind(WindowKind::Frame)); }
+
 // ------------------------------------------------------------------------- windows
 
 WindowId WebBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
     WindowId id = m_nextId++;
-    Window window{&wnd, desc.kind, desc.parent, Surface(), CSize()};
+    Window window{&wnd, desc.kind, desc.parent, Surface(), CSize(), desc.accelerators};
     switch (desc.kind) {
     case WindowKind::Frame:
         // The page is the frame: its title is the caption, its menu bar the menu.
@@ -86,9 +93,7 @@ WindowId WebBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
 }
 
 void WebBackend::DestroyWindow(WindowId id) {
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [id](const Timer& t) { return t.window == id; }),
-                   m_timers.end());
+    m_queue.RemoveWindow(id);
     m_windows.erase(id);
 }
 
@@ -99,9 +104,8 @@ void WebBackend::ShowWindow(WindowId id, int showCommand) {
     // The page cannot be minimised or hidden by the program; any other show makes it seen.
     if (showCommand != SW_HIDE && showCommand != SW_MINIMIZE && showCommand != SW_SHOWMINIMIZED)
         WebPage::ShowFrame();
-    if (auto* frame = dynamic_cast<CFrameWnd*>(w->wnd);
-        frame != nullptr && frame->GetAccelerators() != nullptr)
-        WebPage::SetAccelerators(WebJson::Accelerators(*frame->GetAccelerators()));
+    if (w->accelerators != nullptr)
+        WebPage::SetAccelerators(WebJson::Accelerators(*w->accelerators));
 }
 
 bool WebBackend::IsMinimized(WindowId) const {
@@ -122,32 +126,23 @@ CSize WebBackend::GetClientSize(WindowId id) const {
 // ------------------------------------------------------------------------- painting
 
 void WebBackend::InvalidateWindow(WindowId id, bool erase) {
-    if (Window* w = Find(id); w != nullptr && w->kind == WindowKind::View) {
-        w->invalid = true;
-        w->erase = w->erase || erase;
-    }
+    if (const Window* w = Find(id); w != nullptr && w->kind == WindowKind::View)
+        m_queue.InvalidateWindow(id, erase);
 }
 
-void WebBackend::ValidateWindow(WindowId id) {
-    if (Window* w = Find(id)) {
-        w->invalid = false;
-        w->erase = false;
-    }
-}
+void WebBackend::ValidateWindow(WindowId id) { m_queue.ValidateWindow(id); }
 
 PaintTarget WebBackend::BeginPaint(WindowId id) {
     Window* w = Find(id);
     if (w == nullptr || w->kind != WindowKind::View)
         return {};
+    bool erase = m_queue.BeginPaint(id);
     // A size the surface has not followed yet repaints whole.
     if (w->surface.Width() != w->size.cx || w->surface.Height() != w->size.cy) {
         w->surface.Resize(w->size.cx, w->size.cy);
-        w->erase = true;
+        erase = true;
     }
-    PaintTarget target{&w->surface, w->erase};
-    w->invalid = false;
-    w->erase = false;
-    return target;
+    return PaintTarget{&w->surface, erase};
 }
 
 void WebBackend::EndPaint(WindowId id) {
@@ -175,107 +170,45 @@ void WebBackend::EndPaint(WindowId id) {
     }
 }
 
-void WebBackend::RepaintAllViews() {
-    for (auto& [id, w] : m_windows)
-        if (w.kind == WindowKind::View)
-            InvalidateWindow(id, true);
-}
-
 // ------------------------------------------------------------------------- timers
 
-void WebBackend::SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) {
-    if (Find(id) == nullptr)
-        return;
-    const double period = double(std::max<UINT>(1, periodMs));
-    const double now = WebPage::Now();
-    for (Timer& t : m_timers)
-        if (t.window == id && t.id == timerId) {
-            t.period = period;
-            t.due = now + period;
-            return;
-        }
-    m_timers.push_back({id, timerId, period, now + period, m_timerOrder++});
+MessageQueue::Time WebBackend::Now() {
+    return MessageQueue::Time(std::max(0.0, WebPage::Now()) * 1000.0);
 }
 
-void WebBackend::KillTimer(WindowId id, UINT_PTR timerId) {
-    m_timers.erase(
-        std::remove_if(m_timers.begin(), m_timers.end(),
-                       [&](const Timer& t) { return t.window == id && t.id == timerId; }),
-        m_timers.end());
+void WebBackend::SetTimer(WindowId id, UINT_PTR timerId, UINT periodMs) {
+    if (Find(id) != nullptr)
+        m_queue.SetTimer(id, timerId, periodMs, Now());
 }
+
+void WebBackend::KillTimer(WindowId id, UINT_PTR timerId) { m_queue.KillTimer(id, timerId); }
 
 double WebBackend::TimeToNextTimer() const {
-    if (m_timers.empty())
+    std::optional<MessageQueue::Time> due = m_queue.NextTimerDue();
+    if (!due)
         return IdleWaitMs;
-    double due = m_timers.front().due;
-    for (const Timer& t : m_timers)
-        due = std::min(due, t.due);
-    return std::max(0.0, due - WebPage::Now());
+    return std::max(0.0, double(*due) / 1000.0 - WebPage::Now());
 }
 
-bool WebBackend::FireDueTimer() {
-    const double now = WebPage::Now();
-    const Timer* next = nullptr;
-    for (const Timer& t : m_timers)
-        if (t.due <= now &&
-            (next == nullptr || t.due < next->due || (t.due == next->due && t.order < next->order)))
-            next = &t;
-    if (next == nullptr)
-        return false;
-    const WindowId window = next->window;
-    const UINT_PTR timerId = next->id;
-    const double lateness = now - next->due;
-    // The timer keeps its beat; elapses missed while the loop was busy come as this one message,
-    // as the window system folds them.
-    for (Timer& t : m_timers)
-        if (t.window == window && t.id == timerId) {
-            t.due += t.period;
-            if (t.due <= now)
-                t.due += std::ceil((now - t.due) / t.period + 1e-9) * t.period;
-        }
-    WebPage::Mark("tick", lateness);
-    if (Window* w = Find(window))
-        w->wnd->SendMessage(WM_TIMER, timerId, 0);
-    return true;
+void WebBackend::TraceTimer(WindowId, UINT_PTR, MessageQueue::Time lateness) {
+    WebPage::Mark("tick", double(lateness) / 1000.0);
 }
 
 // ------------------------------------------------------------------------- the loop
 
-bool WebBackend::PaintOne() {
-    if (WebPage::IsHidden())
-        return false;
-    for (auto& [id, w] : m_windows) {
-        if (w.kind != WindowKind::View || !w.invalid)
-            continue;
-        const WindowId view = id;
-        w.wnd->SendMessage(WM_PAINT);
-        // A paint handler that did not validate must not paint for ever.
-        ValidateWindow(view);
-        return true;
-    }
-    return false;
-}
+bool WebBackend::CanPaint(WindowId) const { return !WebPage::IsHidden(); }
 
-bool WebBackend::DispatchOne() {
-    if (!m_posted.empty()) {
-        Posted p = m_posted.front();
-        m_posted.pop_front();
-        if (Window* w = Find(p.window))
-            w->wnd->SendMessage(p.message, p.wParam, p.lParam);
-        return true;
-    }
-    if (WebPage::Event event = WebPage::TakeEvent(); event.kind != WebPage::EventKind::None) {
-        HandleEvent(event);
-        return true;
-    }
-    if (PaintOne())
-        return true;
-    return FireDueTimer();
+bool WebBackend::TranslateEvent() {
+    WebPage::Event event = WebPage::TakeEvent();
+    if (event.kind == WebPage::EventKind::None)
+        return false;
+    HandleEvent(event);
+    return true;
 }
 
 void WebBackend::RunLoop(const std::function<bool()>& stop) {
     while (!m_quit && !stop()) {
-        if (DispatchOne())
+        if (m_queue.DispatchOne(Now()))
             continue;
         WebPage::Wait(TimeToNextTimer());
     }
@@ -292,66 +225,52 @@ void WebBackend::QuitMessageLoop(int exitCode) {
 }
 
 void WebBackend::PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_posted.push_back({id, message, wParam, lParam});
+    m_queue.PostMessage(id, message, wParam, lParam);
 }
 
 // ------------------------------------------------------------------------- page events
 
-void WebBackend::DeliverInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-    // While a box or dialog is open the main window is disabled: its input goes nowhere.
-    if (m_modalDepth > 0)
-        return;
-    WebPage::Mark("input", double(message));
-    if (Window* w = Find(id))
-        w->wnd->SendMessage(message, wParam, lParam);
-}
-
 void WebBackend::DeliverKey(const WebPage::Event& event, bool down) {
     const UINT vk = UINT(event.a);
     const int modifiers = down ? event.c : event.b;
-    if (m_modalDepth > 0 || vk == 0)
+    CWnd* view = FindWnd(FindKind(WindowKind::View));
+    if (vk == 0 || view == nullptr)
         return;
-    const WindowId frameId = FindKind(WindowKind::Frame);
-    auto* frame = frameId != 0 ? dynamic_cast<CFrameWnd*>(Find(frameId)->wnd) : nullptr;
-    if (down && frame != nullptr && (modifiers & (CtrlBit | AltBit)) != 0) {
-        AfxAppScope scope(frame->GetApp());
-        WebPage::Mark("input", double(WM_COMMAND));
-        if (frame->TranslateAccelerator(vk, (modifiers & CtrlBit) != 0, (modifiers & ShiftBit) != 0,
-                                        (modifiers & AltBit) != 0))
-            return;
-    }
-    // Alt combinations and F10 are system keys, which belong to the menu, not to the view.
-    if ((modifiers & AltBit) != 0 || vk == VK_MENU || vk == VK_F10)
-        return;
-    const WindowId view = FindKind(WindowKind::View);
+    KeyModifiers held;
+    held.ctrl = (modifiers & CtrlBit) != 0;
+    held.shift = (modifiers & ShiftBit) != 0;
+    held.alt = (modifiers & AltBit) != 0;
     // The key-message flags: repeat count 1, bit 30 the previous state, bit 31 a release.
     LPARAM flags = 1;
     if (!down || event.b != 0)
         flags |= LPARAM(1) << 30;
     if (!down)
         flags |= LPARAM(1) << 31;
-    DeliverInput(view, down ? WM_KEYDOWN : WM_KEYUP, vk, flags);
-}
-
-void WebBackend::UpdateIndicators() {
-    for (const auto& [id, w] : m_windows)
-        if (w.kind == WindowKind::Frame)
-            if (auto* frame = dynamic_cast<CFrameWnd*>(w.wnd)) {
-                AfxAppScope scope(frame->GetApp());
-                frame->OnIdleUpdate();
-            }
+    // Alt combinations and F10 are system keys, which belong to the menu, not to the view: they
+    // can only be accelerators.
+    const bool systemKey = held.alt || vk == VK_MENU || vk == VK_F10;
+    if (down) {
+        WebPage::Mark("input", double(held.ctrl || held.alt ? WM_COMMAND : WM_KEYDOWN));
+        if (systemKey)
+            BackendEvents::AcceleratorKey(*view, vk, held);
+        else
+            BackendEvents::KeyPress(*view, vk, flags, held);
+    } else if (!systemKey) {
+        WebPage::Mark("input", double(WM_KEYUP));
+        BackendEvents::Key(*view, WM_KEYUP, vk, flags);
+    }
 }
 
 void WebBackend::HandleEvent(const WebPage::Event& event) {
     using WebPage::EventKind;
-    const WindowId view = FindKind(WindowKind::View);
-    const WindowId frameId = FindKind(WindowKind::Frame);
-    auto* frame = frameId != 0 ? dynamic_cast<CFrameWnd*>(Find(frameId)->wnd) : nullptr;
+    const WindowId viewId = FindKind(WindowKind::View);
+    CWnd* view = FindWnd(viewId);
+    CWnd* frame = FindFrame();
     switch (event.kind) {
     case EventKind::MouseDown:
     case EventKind::MouseUp: {
         const bool left = event.a == 0;
-        if (event.a != 0 && event.a != 2)
+        if ((event.a != 0 && event.a != 2) || view == nullptr)
             return;
         UINT message;
         if (event.kind == EventKind::MouseUp)
@@ -360,7 +279,9 @@ void WebBackend::HandleEvent(const WebPage::Event& event) {
             message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
         else
             message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-        DeliverInput(view, message, left ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(event.b, event.c));
+        WebPage::Mark("input", double(message));
+        BackendEvents::MouseButton(*view, message, left ? MK_LBUTTON : MK_RBUTTON,
+                                   MAKELPARAM(event.b, event.c));
         return;
     }
     case EventKind::KeyDown:
@@ -370,31 +291,27 @@ void WebBackend::HandleEvent(const WebPage::Event& event) {
         DeliverKey(event, false);
         return;
     case EventKind::Command:
-        if (frame != nullptr)
-            DeliverInput(frameId, WM_COMMAND, WPARAM(event.a), 0);
+        if (frame != nullptr) {
+            WebPage::Mark("input", double(WM_COMMAND));
+            BackendEvents::Command(*frame, UINT(event.a));
+        }
         return;
     case EventKind::MenuSelect:
-        if (frame != nullptr) {
-            AfxAppScope scope(frame->GetApp());
-            frame->OnMenuSelect(UINT(event.a));
-        }
+        if (frame != nullptr)
+            BackendEvents::MenuSelect(*frame, UINT(event.a));
         return;
     case EventKind::MenuClosed:
-        if (frame != nullptr) {
-            AfxAppScope scope(frame->GetApp());
-            frame->OnMenuClosed();
-        }
+        if (frame != nullptr)
+            BackendEvents::MenuClosed(*frame);
         return;
     case EventKind::SetCursor:
-        if (Window* w = Find(view); w != nullptr && m_modalDepth == 0)
-            w->wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->wnd),
-                                MAKELPARAM(int(HTCLIENT), int(WM_MOUSEMOVE)));
+        if (view != nullptr)
+            BackendEvents::MouseOver(*view, HTCLIENT, WM_MOUSEMOVE);
         return;
     case EventKind::Resize:
-        if (Window* w = Find(view)) {
+        if (Window* w = Find(viewId)) {
             w->size = CSize(std::max(0, event.a), std::max(0, event.b));
-            InvalidateWindow(view, true);
-            w->wnd->SendMessage(WM_SIZE, 0, MAKELPARAM(w->size.cx, w->size.cy));
+            BackendEvents::Resized(*w->wnd, w->size);
         }
         return;
     case EventKind::BoxClosed:
@@ -410,12 +327,13 @@ void WebBackend::HandleEvent(const WebPage::Event& event) {
         return;
     case EventKind::LocksChanged:
         m_lockBits = event.a;
-        UpdateIndicators();
+        if (frame != nullptr)
+            BackendEvents::Idle(*frame);
         return;
     case EventKind::Visibility:
         // Back from a hidden tab: the views show whole again.
-        if (event.a == 0)
-            RepaintAllViews();
+        if (event.a == 0 && frame != nullptr)
+            BackendEvents::Restored(*frame);
         return;
     case EventKind::None:
         return;
@@ -443,11 +361,9 @@ int WebBackend::RunMessageBox(WindowId, const CString& text, const CString& capt
         break;
     }
     const int serial = m_nextSerial++;
-    ++m_modalDepth;
     WebPage::OpenBox(serial, Utf8(text), Utf8(caption), icon);
     RunLoop([&] { return m_closedBoxes.count(serial) != 0; });
     m_closedBoxes.erase(serial);
-    --m_modalDepth;
     // The only button is OK, and Esc on a box with only OK is OK as well.
     return IDOK;
 }
@@ -456,7 +372,6 @@ int WebBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId)
     const int serial = m_nextSerial++;
     WebDialogHost host(serial, dialog);
     m_dialogs[serial] = &host;
-    ++m_modalDepth;
     WebPage::OpenDialog(serial, WebJson::Dialog(tmpl));
     dialog.AttachHost(&host);
     // OnInitDialog returns TRUE when the dialog leaves the focus to the system: the first tab
@@ -471,7 +386,6 @@ int WebBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId)
     dialog.AttachHost(nullptr);
     WebPage::CloseDialog(serial);
     m_dialogs.erase(serial);
-    --m_modalDepth;
     return host.GetResult();
 }
 

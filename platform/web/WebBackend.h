@@ -1,19 +1,19 @@
 #pragma once
 // WebBackend: the browser backend. The frame is the page (its caption the page's title, its
 // menu bar and status bar HTML built from the resources), the view a canvas that shows the
-// framework's surface 1:1, boxes and dialogs HTML dialogs. The message loop is the program's
-// own, as on the desktop: it dispatches posted messages and the page's input first, then the
-// paints of invalid views, then due timers, and sleeps in between (Asyncify turns the sleep
-// into a return to the browser, so the page stays alive). Modal boxes and dialogs run the same
-// loop nested, which keeps timers and paints going while the view gets no input.
+// framework's surface 1:1, boxes and dialogs HTML dialogs. The message loop is the framework's
+// MessageQueue on the page's clock (in microseconds), with the page's events taken in when no
+// message waits; between messages it sleeps (Asyncify turns the sleep into a return to the
+// browser, so the page stays alive). Modal boxes and dialogs run the same loop nested, which
+// keeps timers and paints going while the framework refuses the view's input.
 
 #include "framework/Backend.h"
+#include "framework/MessageQueue.h"
 #include "framework/Messages.h"
 #include "framework/gdi/Surface.h"
 #include "platform/web/WebPage.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -21,7 +21,7 @@
 
 class WebDialogHost;
 
-class WebBackend : public Backend {
+class WebBackend : public Backend, private MessageQueue::Host {
 public:
     WebBackend();
     ~WebBackend() override;
@@ -59,53 +59,38 @@ private:
         CWnd* wnd;
         WindowKind kind;
         WindowId parent;
-        // Views: the persistent surface and the pending invalidation.
-        Surface surface;
+        Surface surface; // views: the persistent picture
         CSize size;
-        bool invalid = false;
-        bool erase = false;
-    };
-    struct Timer {
-        WindowId window;
-        UINT_PTR id;
-        double period;
-        double due; // on the page's clock, milliseconds
-        std::uint64_t order;
-    };
-    struct Posted {
-        WindowId window;
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
+        const AcceleratorTable* accelerators = nullptr; // frames
     };
 
     Window* Find(WindowId id);
     const Window* Find(WindowId id) const;
     WindowId FindKind(WindowKind kind) const;
+    CWnd* FindFrame() const;
+    // The page's clock in the queue's unit.
+    static MessageQueue::Time Now();
     // Runs the loop until stop() holds (checked after every message) or the program quits.
     void RunLoop(const std::function<bool()>& stop);
-    // One posted message, page event, paint or due timer; false when nothing was to be done.
-    bool DispatchOne();
-    bool PaintOne();
-    bool FireDueTimer();
     // Milliseconds until the next timer falls due (a long wait when none runs).
     double TimeToNextTimer() const;
     void HandleEvent(const WebPage::Event& event);
-    void DeliverInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
     void DeliverKey(const WebPage::Event& event, bool down);
-    void UpdateIndicators();
-    void RepaintAllViews();
+
+    // MessageQueue::Host
+    CWnd* FindWnd(WindowId id) const override;
+    // A hidden tab is the page's minimised state: nothing of it is painted.
+    bool CanPaint(WindowId id) const override;
+    bool TranslateEvent() override;
+    void TraceTimer(WindowId window, UINT_PTR timerId, MessageQueue::Time lateness) override;
 
     WindowId m_nextId = 1;
     std::map<WindowId, Window> m_windows;
-    std::vector<Timer> m_timers;
-    std::uint64_t m_timerOrder = 0;
-    std::deque<Posted> m_posted;
+    MessageQueue m_queue{*this, 1000};
     std::vector<std::uint8_t> m_rgba; // the surface as the canvas takes it
     std::set<HCURSOR> m_definedCursors;
     HCURSOR m_cursor = nullptr;
     int m_lockBits = 0;
-    int m_modalDepth = 0;
     int m_nextSerial = 1;
     std::set<int> m_closedBoxes;
     std::map<int, WebDialogHost*> m_dialogs;
