@@ -1,7 +1,7 @@
 #include "platform/qt/QtBackend.h"
 
+#include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
@@ -122,36 +122,60 @@ QWidget* QtBackend::TopLevelOf(WindowId id) const {
 
 // ------------------------------------------------------------------------- delivery
 
-void QtBackend::DeliverMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const Window* w = Find(id))
-        w->wnd->SendMessage(message, wParam, lParam);
-}
-
-void QtBackend::DeliverInput(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+void QtBackend::TraceInput(UINT message, WPARAM wParam) const {
     if (m_trace != nullptr)
         Trace("input", QStringLiteral("%1 %2").arg(message).arg(wParam));
-    DeliverMessage(id, message, wParam, lParam);
+}
+
+void QtBackend::DeliverMouseButton(WindowId view, UINT message, WPARAM flags, QPoint at) {
+    TraceInput(message, flags);
+    if (CWnd* wnd = GetWnd(view))
+        BackendEvents::MouseButton(*wnd, message, flags, MAKELPARAM(at.x(), at.y()));
+}
+
+void QtBackend::DeliverKey(WindowId view, UINT message, UINT virtualKey, LPARAM keyFlags) {
+    TraceInput(message, virtualKey);
+    if (CWnd* wnd = GetWnd(view))
+        BackendEvents::Key(*wnd, message, virtualKey, keyFlags);
+}
+
+void QtBackend::DeliverCommand(WindowId frame, UINT commandId) {
+    TraceInput(WM_COMMAND, commandId);
+    if (CWnd* wnd = GetWnd(frame))
+        BackendEvents::Command(*wnd, commandId);
+}
+
+void QtBackend::DeliverClose(WindowId frame) {
+    TraceInput(WM_CLOSE, 0);
+    if (CWnd* wnd = GetWnd(frame))
+        BackendEvents::CloseRequest(*wnd);
 }
 
 void QtBackend::DeliverSetCursor(WindowId view, UINT mouseMessage) {
-    const Window* w = Find(view);
-    if (w == nullptr)
+    CWnd* wnd = GetWnd(view);
+    if (wnd == nullptr)
         return;
+    // SetCursor, called by the handler, shows the cursor over this view.
     WindowId previous = m_cursorTarget;
     m_cursorTarget = view;
-    w->wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->wnd),
-                        MAKELPARAM(int(HTCLIENT), int(mouseMessage)));
+    BackendEvents::MouseOver(*wnd, HTCLIENT, mouseMessage);
     m_cursorTarget = previous;
 }
 
+void QtBackend::DeliverResize(WindowId view, QSize size) {
+    if (CWnd* wnd = GetWnd(view))
+        BackendEvents::Resized(*wnd, CSize(size.width(), size.height()));
+}
+
+void QtBackend::DeliverPosted(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CWnd* wnd = GetWnd(id))
+        BackendEvents::Posted(*wnd, message, wParam, lParam);
+}
+
 void QtBackend::PaintView(WindowId view) {
-    QtViewWidget* widget = GetViewWidget(view);
-    if (widget == nullptr)
-        return;
-    DeliverMessage(view, WM_PAINT);
-    // A paint handler that did not validate must not paint for ever.
-    if (QtViewWidget* still = GetViewWidget(view))
-        still->Validate();
+    CWnd* wnd = GetViewWidget(view) != nullptr ? GetWnd(view) : nullptr;
+    if (wnd != nullptr)
+        BackendEvents::Paint(*wnd);
 }
 
 void QtBackend::FlushPaints() {
@@ -165,23 +189,18 @@ void QtBackend::FlushPaints() {
 }
 
 void QtBackend::DeliverMenuSelect(WindowId frame, UINT commandId) {
-    if (auto* f = dynamic_cast<CFrameWnd*>(GetWnd(frame))) {
-        AfxAppScope scope(f->GetApp());
-        f->OnMenuSelect(commandId);
-    }
+    if (CWnd* wnd = GetWnd(frame))
+        BackendEvents::MenuSelect(*wnd, commandId);
 }
 
 void QtBackend::DeliverMenuClosed(WindowId frame) {
-    if (auto* f = dynamic_cast<CFrameWnd*>(GetWnd(frame))) {
-        AfxAppScope scope(f->GetApp());
-        f->OnMenuClosed();
-    }
+    if (CWnd* wnd = GetWnd(frame))
+        BackendEvents::MenuClosed(*wnd);
 }
 
 void QtBackend::RestoreFrame(WindowId frame) {
-    for (const auto& [id, w] : m_windows)
-        if (w.kind == WindowKind::View && w.parent == frame)
-            InvalidateWindow(id, true);
+    if (CWnd* wnd = GetWnd(frame))
+        BackendEvents::Restored(*wnd);
 }
 
 void QtBackend::RequestIdleUpdate() {
@@ -195,12 +214,12 @@ void QtBackend::RequestIdleUpdate() {
 }
 
 void QtBackend::UpdateIdleState() {
+    std::vector<CWnd*> frames;
     for (const auto& [id, w] : m_windows)
         if (w.kind == WindowKind::Frame)
-            if (auto* f = dynamic_cast<CFrameWnd*>(w.wnd)) {
-                AfxAppScope scope(f->GetApp());
-                f->OnIdleUpdate();
-            }
+            frames.push_back(w.wnd);
+    for (CWnd* frame : frames)
+        BackendEvents::Idle(*frame);
 }
 
 // ------------------------------------------------------------------------- windows
@@ -229,7 +248,7 @@ WindowId QtBackend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
         break;
     }
     }
-    m_windows[id] = Window{&wnd, desc.kind, desc.parent, widget};
+    m_windows[id] = Window{&wnd, desc.kind, desc.parent, widget, desc.accelerators};
     return id;
 }
 
@@ -261,11 +280,8 @@ void QtBackend::ShowWindow(WindowId id, int showCommand) {
     QWidget* widget = GetWidget(id);
     if (widget == nullptr)
         return;
-    if (QtFrameWindow* frame = GetFrameWindow(id)) {
-        if (auto* f = dynamic_cast<CFrameWnd*>(GetWnd(id));
-            f != nullptr && f->GetAccelerators() != nullptr)
-            frame->InstallAccelerators(*f->GetAccelerators());
-    }
+    if (QtFrameWindow* frame = GetFrameWindow(id); frame != nullptr && Find(id)->accelerators)
+        frame->InstallAccelerators(*Find(id)->accelerators);
     switch (showCommand) {
     case SW_HIDE:
         widget->hide();
@@ -382,7 +398,8 @@ void QtBackend::DeliverTimer(WindowId id, UINT_PTR timerId) {
     FlushPaints();
     if (m_trace != nullptr)
         Trace("tick", QString::number(timerId));
-    DeliverMessage(id, WM_TIMER, timerId, 0);
+    if (CWnd* wnd = GetWnd(id))
+        BackendEvents::Timer(*wnd, timerId);
     FlushPaints();
 }
 
@@ -413,11 +430,9 @@ int QtBackend::RunMessageBox(WindowId owner, const CString& text, const CString&
     box.setTextFormat(Qt::PlainText);
     // The OK button is plain: the program's style gives the buttons of a box no icons (QtStyle.h).
     box.setWindowModality(Qt::ApplicationModal);
-    ++m_modalDepth;
     Trace("box-open", box.text());
     box.exec();
-    Trace("box-close", QString::number(m_modalDepth));
-    --m_modalDepth;
+    Trace("box-close", QString::number(GetModalDepth()));
     ActivateOwner(ownerWidget);
     // The only button is OK, and Esc on a box with only OK is OK as well.
     return IDOK;
@@ -427,11 +442,9 @@ int QtBackend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId o
     CWinApp* app = AfxGetApp();
     QPointer<QWidget> ownerWidget = TopLevelOf(owner);
     QtDialogHost host(dialog, tmpl, app != nullptr ? &app->GetResources() : nullptr, ownerWidget);
-    ++m_modalDepth;
     Trace("dialog-open", QString::number(tmpl.id));
     int result = host.Run();
     Trace("dialog-close", QString::number(result));
-    --m_modalDepth;
     ActivateOwner(ownerWidget);
     return result;
 }
@@ -527,6 +540,6 @@ void QtBackend::QuitMessageLoop(int exitCode) {
 void QtBackend::PostMessage(WindowId id, UINT message, WPARAM wParam, LPARAM lParam) {
     QMetaObject::invokeMethod(
         &m_context,
-        [this, id, message, wParam, lParam] { DeliverMessage(id, message, wParam, lParam); },
+        [this, id, message, wParam, lParam] { DeliverPosted(id, message, wParam, lParam); },
         Qt::QueuedConnection);
 }

@@ -2,11 +2,11 @@
 // QtBackend: the desktop backend on Qt 6 Widgets. Each framework window becomes a widget: the
 // frame a QtFrameWindow (menu bar, accelerators, status bar), the view a QtViewWidget (the
 // persistent surface shown 1:1), the status bar the frame's own. It only translates: Qt's
-// events become the messages the framework dispatches, and the framework's requests become
-// widget calls. The message order the program relies on is kept: input and posted messages
-// come as Qt delivers them, and every paint that a message asked for is made before the next
-// timer message. Modal boxes and dialogs run Qt's nested loops, which go on delivering timers
-// and paints while the owner's windows get no input.
+// events become calls of BackendEvents, and the framework's requests become widget calls. The
+// message order the program relies on is kept: input and posted messages come as Qt delivers
+// them, and every paint that a message asked for is made before the next timer message. Modal
+// boxes and dialogs run Qt's nested loops, which go on delivering timers and paints while the
+// owner's windows get no input (Qt blocks it, and the framework refuses it as well).
 
 #include "framework/Backend.h"
 #include "framework/Messages.h"
@@ -47,23 +47,30 @@ public:
     QtFrameWindow* GetFrameWindow(WindowId id) const;
     QtViewWidget* GetViewWidget(WindowId id) const;
     int GetBeepCount() const { return m_beepCount; }
-    int GetModalDepth() const { return m_modalDepth; }
     HCURSOR GetCurrentCursor() const { return m_cursor; }
     QtLockKeys& GetLockKeys() { return m_lockKeys; }
 
     // ---------------------------------------------------------------- from the widgets
-    // A message of the window system for window id (it may be gone by now).
-    void DeliverMessage(WindowId id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    // The same for mouse, key and menu input; traced when measuring.
-    void DeliverInput(WindowId id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Each passes a Qt event on to BackendEvents for window id (which may be gone by now); the
+    // input is traced when measuring.
+    // The view's mouse button: WM_LBUTTONDOWN ... WM_RBUTTONDBLCLK with the MK_ flags.
+    void DeliverMouseButton(WindowId view, UINT message, WPARAM flags, QPoint at);
+    // The view's key: WM_KEYDOWN or WM_KEYUP with the key flags.
+    void DeliverKey(WindowId view, UINT message, UINT virtualKey, LPARAM keyFlags);
+    // A menu item or an accelerator of the frame.
+    void DeliverCommand(WindowId frame, UINT commandId);
+    // The frame's close button or the window manager asks it to close.
+    void DeliverClose(WindowId frame);
     // The mouse is over the view's client area: WM_SETCURSOR, whose handler sets the cursor.
     void DeliverSetCursor(WindowId view, UINT mouseMessage);
+    // The view has a new size.
+    void DeliverResize(WindowId view, QSize size);
     // The view's paint event: the framework paints when the view is invalid.
     void PaintView(WindowId view);
     // The frame's menu: an item (its command, 0 for a pop-up title) is highlighted; it closed.
     void DeliverMenuSelect(WindowId frame, UINT commandId);
     void DeliverMenuClosed(WindowId frame);
-    // The frame came back from the task bar: its views repaint whole.
+    // The frame came back from the task bar.
     void RestoreFrame(WindowId frame);
     // After input, when the loop is idle: the status bar's lock indicators follow the keyboard.
     void RequestIdleUpdate();
@@ -100,6 +107,7 @@ private:
         WindowKind kind;
         WindowId parent;
         QPointer<QWidget> widget;
+        const AcceleratorTable* accelerators; // frames
     };
     struct Timer {
         WindowId window;
@@ -108,9 +116,11 @@ private:
     };
 
     const Window* Find(WindowId id) const;
+    void TraceInput(UINT message, WPARAM wParam) const;
     QtFrameWindow* FrameOf(WindowId id) const;
     QWidget* TopLevelOf(WindowId id) const;
     void DeliverTimer(WindowId id, UINT_PTR timerId);
+    void DeliverPosted(WindowId id, UINT message, WPARAM wParam, LPARAM lParam);
     // Paints every view whose invalidation has not been painted yet.
     void FlushPaints();
     void UpdateIdleState();
@@ -131,7 +141,6 @@ private:
     WindowId m_cursorTarget = 0;
     QtTrace* m_trace = nullptr;
     int m_beepCount = 0;
-    int m_modalDepth = 0;
     bool m_firstPaintTraced = false;
     bool m_loopRunning = false;
     bool m_quit = false;

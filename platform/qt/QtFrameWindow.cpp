@@ -104,7 +104,7 @@ void QtFrameWindow::BuildMenu(QMenu* menu, std::span<const MenuItemTemplate> ite
             connect(action, &QAction::triggered, this, [this, commandId] {
                 // Qt flips a checkable item by itself; only CheckMenuItem may change it.
                 SetMenuCheck(commandId, IsMenuChecked(commandId));
-                m_backend.DeliverInput(m_id, WM_COMMAND, commandId, 0);
+                m_backend.DeliverCommand(m_id, commandId);
             });
             SetMenuCheck(commandId, item.checked);
             break;
@@ -203,7 +203,7 @@ void QtFrameWindow::InstallAccelerators(const AcceleratorTable& table) {
         shortcut->setContext(Qt::WindowShortcut);
         const UINT commandId = entry.command;
         connect(shortcut, &QShortcut::activated, this,
-                [this, commandId] { m_backend.DeliverInput(m_id, WM_COMMAND, commandId, 0); });
+                [this, commandId] { m_backend.DeliverCommand(m_id, commandId); });
     }
 }
 
@@ -310,7 +310,7 @@ bool QtFrameWindow::event(QEvent* event) {
 void QtFrameWindow::closeEvent(QCloseEvent* event) {
     // The frame decides; when it agrees, it destroys the window through the backend.
     event->ignore();
-    m_backend.DeliverInput(m_id, WM_CLOSE, 0, 0);
+    m_backend.DeliverClose(m_id);
 }
 
 void QtFrameWindow::changeEvent(QEvent* event) {

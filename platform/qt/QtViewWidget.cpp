@@ -78,9 +78,7 @@ void QtViewWidget::paintEvent(QPaintEvent*) {
 
 void QtViewWidget::resizeEvent(QResizeEvent*) {
     m_surface.Resize(width(), height());
-    // Any change of size repaints the whole view.
-    Invalidate(true);
-    m_backend.DeliverMessage(m_id, WM_SIZE, 0, MAKELPARAM(width(), height()));
+    m_backend.DeliverResize(m_id, size());
 }
 
 namespace {
@@ -108,8 +106,7 @@ void QtViewWidget::DeliverButton(QMouseEvent* event, UINT leftMessage, UINT righ
         event->ignore();
         return;
     }
-    QPoint at = event->position().toPoint();
-    m_backend.DeliverInput(m_id, message, ButtonFlags(*event), MAKELPARAM(at.x(), at.y()));
+    m_backend.DeliverMouseButton(m_id, message, ButtonFlags(*event), event->position().toPoint());
 }
 
 void QtViewWidget::mousePressEvent(QMouseEvent* event) {
@@ -167,7 +164,7 @@ void QtViewWidget::keyPressEvent(QKeyEvent* event) {
             vk = it->second;
         m_keysDown[scan] = vk;
     }
-    m_backend.DeliverInput(m_id, WM_KEYDOWN, vk, MakeKeyLParam(scan, repeat, false));
+    m_backend.DeliverKey(m_id, WM_KEYDOWN, vk, MakeKeyLParam(scan, repeat, false));
 }
 
 void QtViewWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -187,7 +184,7 @@ void QtViewWidget::keyReleaseEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    m_backend.DeliverInput(m_id, WM_KEYUP, vk, MakeKeyLParam(scan, true, true));
+    m_backend.DeliverKey(m_id, WM_KEYUP, vk, MakeKeyLParam(scan, true, true));
 }
 
 bool QtViewWidget::focusNextPrevChild(bool) {
