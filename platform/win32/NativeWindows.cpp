@@ -243,7 +243,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == g_postedMessage && g_postedMessage != 0) {
         if (Posted posted{}; TakePosted(wParam, posted))
-            g_events->Deliver(data->id, posted.message, posted.wParam, posted.lParam);
+            g_events->Posted(data->id, posted.message, posted.wParam, posted.lParam);
         return 0;
     }
     switch (message) {
@@ -365,7 +365,7 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == g_postedMessage && g_postedMessage != 0) {
         if (Posted posted{}; TakePosted(wParam, posted))
-            g_events->Deliver(data->id, posted.message, posted.wParam, posted.lParam);
+            g_events->Posted(data->id, posted.message, posted.wParam, posted.lParam);
         return 0;
     }
     if (IsViewInput(message)) {

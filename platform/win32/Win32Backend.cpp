@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Backend.h"
 
+#include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CFrameWnd.h"
 #include "framework/CStatusBar.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
@@ -173,32 +173,50 @@ std::intptr_t Win32Backend::Deliver(std::uint32_t id, std::uint32_t message, std
     Window* w = Find(id);
     if (w == nullptr)
         return 0;
-    CWnd* wnd = w->wnd;
+    CWnd& wnd = *w->wnd;
+    const auto low = [](std::intptr_t value) { return UINT(std::uintptr_t(value) & 0xFFFF); };
+    const auto high = [](std::intptr_t value) { return UINT((std::uintptr_t(value) >> 16) & 0xFFFF); };
     switch (message) {
     case WM_SETCURSOR:
-        // The handler is told which window the cursor is over: the view itself.
-        wParam = reinterpret_cast<WPARAM>(wnd);
-        break;
+        BackendEvents::MouseOver(wnd, low(lParam), high(lParam));
+        return 0;
     case WM_TIMER:
         Trace("tick", std::to_string(wParam));
-        break;
-    case WM_COMMAND:
-    case WM_CLOSE:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-        if (m_trace != nullptr)
-            Trace("input", std::to_string(message) + " " + std::to_string(wParam));
-        break;
+        BackendEvents::Timer(wnd, UINT_PTR(wParam));
+        return 0;
+    case WM_SIZE:
+        BackendEvents::Resized(wnd, CSize(LONG(low(lParam)), LONG(high(lParam))));
+        return 0;
+    case WM_MOUSEMOVE:
+        // No window of the program follows the mouse: the cursor comes with WM_SETCURSOR.
+        return 0;
     default:
         break;
     }
-    return wnd->SendMessage(UINT(message), WPARAM(wParam), LPARAM(lParam));
+    if (m_trace != nullptr)
+        Trace("input", std::to_string(message) + " " + std::to_string(wParam));
+    switch (message) {
+    case WM_COMMAND:
+        BackendEvents::Command(wnd, UINT(wParam));
+        break;
+    case WM_CLOSE:
+        BackendEvents::CloseRequest(wnd);
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        BackendEvents::Key(wnd, UINT(message), UINT(wParam), LPARAM(lParam));
+        break;
+    default:
+        BackendEvents::MouseButton(wnd, UINT(message), WPARAM(wParam), LPARAM(lParam));
+        break;
+    }
+    return 0;
+}
+
+void Win32Backend::Posted(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
+                          std::intptr_t lParam) {
+    if (const Window* w = Find(id))
+        BackendEvents::Posted(*w->wnd, UINT(message), WPARAM(wParam), LPARAM(lParam));
 }
 
 Win32Native::WindowEvents::Picture Win32Backend::Paint(std::uint32_t id, int width, int height) {
@@ -211,7 +229,7 @@ Win32Native::WindowEvents::Picture Win32Backend::Paint(std::uint32_t id, int wid
             w->surface.Resize(width, height);
             w->erase = true;
         }
-        w->wnd->SendMessage(WM_PAINT);
+        BackendEvents::Paint(*w->wnd);
         w = Find(id);
         if (w == nullptr)
             return {};
@@ -220,36 +238,27 @@ Win32Native::WindowEvents::Picture Win32Backend::Paint(std::uint32_t id, int wid
 }
 
 void Win32Backend::MenuSelect(std::uint32_t id, std::uint32_t promptId) {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(GetWnd(id))) {
-        AfxAppScope scope(frame->GetApp());
-        frame->OnMenuSelect(promptId);
-    }
+    if (CWnd* wnd = GetWnd(id))
+        BackendEvents::MenuSelect(*wnd, promptId);
 }
 
 void Win32Backend::MenuClosed(std::uint32_t id) {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(GetWnd(id))) {
-        AfxAppScope scope(frame->GetApp());
-        frame->OnMenuClosed();
-    }
+    if (CWnd* wnd = GetWnd(id))
+        BackendEvents::MenuClosed(*wnd);
 }
 
 void Win32Backend::Restored(std::uint32_t id) {
-    // Back from the task bar, the views repaint whole.
-    for (auto& [viewId, w] : m_windows)
-        if (w.kind == WindowKind::View && w.parent == id)
-            InvalidateWindow(viewId, true);
+    if (CWnd* wnd = GetWnd(id))
+        BackendEvents::Restored(*wnd);
 }
 
 void Win32Backend::Idle() {
-    std::vector<CFrameWnd*> frames;
+    std::vector<CWnd*> frames;
     for (auto& [id, w] : m_windows)
         if (w.kind == WindowKind::Frame)
-            if (auto* frame = dynamic_cast<CFrameWnd*>(w.wnd))
-                frames.push_back(frame);
-    for (CFrameWnd* frame : frames) {
-        AfxAppScope scope(frame->GetApp());
-        frame->OnIdleUpdate();
-    }
+            frames.push_back(w.wnd);
+    for (CWnd* frame : frames)
+        BackendEvents::Idle(*frame);
 }
 
 // ------------------------------------------------------------------------- windows
@@ -301,6 +310,7 @@ WindowId Win32Backend::CreateWindow(CWnd& wnd, const WindowDesc& desc) {
     w.kind = desc.kind;
     w.parent = desc.parent;
     w.native = native;
+    w.accelerators = desc.accelerators;
     m_windows.emplace(id, std::move(w));
     return id;
 }
@@ -320,14 +330,12 @@ void Win32Backend::ShowWindow(WindowId id, int showCommand) {
     Window* w = Find(id);
     if (w == nullptr)
         return;
-    if (w->kind == WindowKind::Frame)
-        if (auto* frame = dynamic_cast<CFrameWnd*>(w->wnd);
-            frame != nullptr && frame->GetAccelerators() != nullptr) {
-            std::vector<Win32Native::Accelerator> table;
-            for (const AcceleratorEntry& e : frame->GetAccelerators()->entries)
-                table.push_back({e.flags, e.key, e.command});
-            Win32Native::SetAccelerators(w->native, table);
-        }
+    if (w->kind == WindowKind::Frame && w->accelerators != nullptr) {
+        std::vector<Win32Native::Accelerator> table;
+        for (const AcceleratorEntry& e : w->accelerators->entries)
+            table.push_back({e.flags, e.key, e.command});
+        Win32Native::SetAccelerators(w->native, table);
+    }
     Trace("show", std::to_string(id));
     Win32Native::ShowNativeWindow(w->native, showCommand);
 }
@@ -422,12 +430,10 @@ void Win32Backend::KillTimer(WindowId id, UINT_PTR timerId) {
 
 int Win32Backend::RunMessageBox(WindowId owner, const CString& text, const CString& caption,
                                 UINT type) {
-    ++m_modalDepth;
     Trace("box-open", Utf8OfText(text));
     int result =
         Win32Native::ShowMessageBox(TopLevelOf(owner), WidenText(text), WidenText(caption), type);
-    Trace("box-close", std::to_string(m_modalDepth));
-    --m_modalDepth;
+    Trace("box-close", std::to_string(GetModalDepth()));
     // A box that could not be shown counts as closed without OK.
     return result != 0 ? result : IDCANCEL;
 }
@@ -458,11 +464,9 @@ int Win32Backend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowI
         layout.items.push_back(std::move(native));
     }
     Win32DialogHost host(dialog);
-    ++m_modalDepth;
     Trace("dialog-open", std::to_string(tmpl.id));
     int result = Win32Native::RunDialogBox(layout, TopLevelOf(owner), host);
     Trace("dialog-close", std::to_string(result));
-    --m_modalDepth;
     dialog.AttachHost(nullptr);
     return result;
 }

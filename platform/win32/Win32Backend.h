@@ -62,6 +62,7 @@ private:
         Win32Native::NativeWindow native = nullptr;
         Surface surface;    // views: the persistent picture
         bool erase = false; // views: an invalidation asked for erasing
+        const AcceleratorTable* accelerators = nullptr; // frames
     };
     struct Icons {
         Win32Native::NativeIcon big = nullptr;
@@ -78,6 +79,8 @@ private:
     // Win32Native::WindowEvents
     std::intptr_t Deliver(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
                           std::intptr_t lParam) override;
+    void Posted(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
+                std::intptr_t lParam) override;
     Picture Paint(std::uint32_t id, int width, int height) override;
     void MenuSelect(std::uint32_t id, std::uint32_t promptId) override;
     void MenuClosed(std::uint32_t id) override;
@@ -90,7 +93,6 @@ private:
     std::map<UINT, Icons> m_icons;
     std::map<HCURSOR, Win32Native::NativeCursor> m_cursors;
     Win32Trace* m_trace = nullptr;
-    int m_modalDepth = 0;
     bool m_firstPaintTraced = false;
     bool m_loopRunning = false;
     bool m_quit = false;

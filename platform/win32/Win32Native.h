@@ -24,10 +24,13 @@ using NativeIcon = void*;   // an HICON
 class WindowEvents {
 public:
     virtual ~WindowEvents() = default;
-    // A message for the framework's window, with the classic numbers and parameters (mouse,
-    // keys, WM_TIMER, WM_SIZE, WM_CLOSE, WM_COMMAND, WM_SETCURSOR and posted messages).
+    // A message of the system for the framework's window, with the classic numbers and
+    // parameters (mouse, keys, WM_TIMER, WM_SIZE, WM_CLOSE, WM_COMMAND, WM_SETCURSOR).
     virtual std::intptr_t Deliver(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam) = 0;
+    // A message the framework posted (PostToWindow) has come back for its window.
+    virtual void Posted(std::uint32_t id, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) = 0;
     // WM_PAINT of a view: with the client's size, the framework paints (the framework asked for
     // the paint); with -1, -1 the surface is only shown again (another window uncovered it).
     // Returns the surface to show 1:1 (null pixels: nothing to show yet).
