@@ -95,6 +95,21 @@ FileResult WriteAll(FileSystem& fileSystem, FileHandle handle, std::span<const B
     return FileResult();
 }
 
+// Whether the new file at temporary (open as handle) has the old file's permission bits and
+// exactly its extended attributes; a failure (Other) when it does not.
+FileResult CheckSameAccess(FileSystem& fileSystem, FileHandle handle, const std::string& temporary,
+                           const FileInfo& targetInfo, const std::vector<FileAttribute>& attributes) {
+    FileInfo made;
+    if (FileResult rc = fileSystem.GetInfo(handle, made))
+        return rc;
+    std::vector<FileAttribute> madeAttributes;
+    if (FileResult rc = fileSystem.GetAttributes(temporary.c_str(), madeAttributes))
+        return rc;
+    if (made.mode != targetInfo.mode || madeAttributes != attributes)
+        return FileResult(FileError::Other);
+    return FileResult();
+}
+
 // How far a replacement got: replaced is set once the new content has the target's name, after
 // which the old content is gone whatever else fails.
 struct ReplaceOutcome {
@@ -106,6 +121,12 @@ struct ReplaceOutcome {
 ReplaceOutcome TryReplace(FileSystem& fileSystem, const std::string& target,
                           const FileInfo& targetInfo, std::span<const BYTE> bytes) {
     ReplaceOutcome outcome;
+    // Extended attributes: an access control list (a second player given write access, say),
+    // security labels, the user's own. The new file gets exactly the old one's, or the file is
+    // not replaced at all.
+    std::vector<FileAttribute> attributes;
+    if ((outcome.result = fileSystem.GetAttributes(target.c_str(), attributes)))
+        return outcome;
     std::string temporary;
     FileHandle handle = kNoFile;
     if ((outcome.result = CreateTemporaryFile(fileSystem, target, temporary, handle)))
@@ -123,6 +144,15 @@ ReplaceOutcome TryReplace(FileSystem& fileSystem, const std::string& target,
     // After the owner, since a change of owner clears the set-user-id and set-group-id bits.
     if (!rc)
         rc = fileSystem.SetMode(handle, targetInfo.mode);
+    // After the bits, since setting them changes an access control list's mask, and setting a
+    // list changes the group's bits. This also removes what the new file took from its folder
+    // (a default access control list) and the old one did not have.
+    if (!rc)
+        rc = fileSystem.SetAttributes(handle, attributes);
+    // The replacement must give no one more (or less) access than the file gave: only an exact
+    // match of bits and attributes, read back from the new file, lets it take the name.
+    if (!rc)
+        rc = CheckSameAccess(fileSystem, handle, temporary, targetInfo, attributes);
     if (!rc)
         rc = fileSystem.Sync(handle);
     if (!rc)

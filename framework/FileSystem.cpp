@@ -42,6 +42,10 @@ const char* GetFileOperationName(FileOperation operation) {
         return "sync directory";
     case FileOperation::ListDirectory:
         return "list directory";
+    case FileOperation::GetAttributes:
+        return "get attributes";
+    case FileOperation::SetAttributes:
+        return "set attributes";
     }
     return "?";
 }

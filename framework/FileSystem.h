@@ -79,6 +79,14 @@ struct FileInfo {
     std::uint64_t node = 0;
 };
 
+// One extended attribute of a file: a name in its namespace ("user.comment", "security.selinux",
+// "system.posix_acl_access" for an access control list) and its value, as the system keeps them.
+struct FileAttribute {
+    std::string name;
+    std::string value;
+    friend bool operator==(const FileAttribute&, const FileAttribute&) = default;
+};
+
 // The kinds of operation, for counting and for failing one of a kind.
 enum class FileOperation {
     Open,
@@ -98,8 +106,10 @@ enum class FileOperation {
     ResolvePath,
     SyncDirectory,
     ListDirectory,
+    GetAttributes,
+    SetAttributes,
 };
-inline constexpr std::size_t kFileOperationCount = std::size_t(FileOperation::ListDirectory) + 1;
+inline constexpr std::size_t kFileOperationCount = std::size_t(FileOperation::SetAttributes) + 1;
 
 // A short name for messages and test output ("open", "write", ...).
 const char* GetFileOperationName(FileOperation operation);
@@ -149,6 +159,15 @@ public:
     virtual FileResult SyncDirectory(const char* path) = 0;
     // The names in the folder at path, without "." and "..", in no particular order.
     virtual FileResult ListDirectory(const char* path, std::vector<std::string>& names) = 0;
+    // The extended attributes of the file at path, links followed, sorted by name; none, and
+    // success, where the system or the file system has no such thing. Those the process may
+    // not see are not listed (the system hides them).
+    virtual FileResult GetAttributes(const char* path, std::vector<FileAttribute>& attributes) = 0;
+    // Gives the open file exactly these extended attributes: those it has and attributes lacks
+    // are removed, the others set where their values differ. A system without them accepts an
+    // empty list and refuses any other.
+    virtual FileResult SetAttributes(FileHandle handle,
+                                     const std::vector<FileAttribute>& attributes) = 0;
 
     // Queries that touch no file (they are not counted as operations):
     // a number that tells this process's temporary files from another's;

@@ -1,5 +1,6 @@
 #include "framework/PosixFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -34,6 +38,47 @@ FileInfo InfoOf(const struct stat& st) {
     info.node = std::uint64_t(st.st_ino);
     return info;
 }
+
+#ifndef __EMSCRIPTEN__
+// Whether an attribute call failed only because the file system keeps no attributes.
+bool NoAttributesHere(int errorNumber) {
+    return errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS;
+}
+
+// The names of a zero-separated list as listxattr gives it.
+std::vector<std::string> SplitNames(const std::string& list) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = list.find('\0', at);
+        const std::size_t stop = end == std::string::npos ? list.size() : end;
+        if (stop > at)
+            names.push_back(list.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return names;
+}
+
+// Calls query(buffer, size) (a listxattr or getxattr of either kind) with a buffer of the size
+// it asks for, again when the value grew in between; errno is kept for the caller on failure.
+template <typename Query>
+bool QueryVariableSize(Query query, std::string& out) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = query(nullptr, 0);
+        if (size < 0)
+            return false;
+        out.assign(std::size_t(size), '\0');
+        const ssize_t got = size > 0 ? query(out.data(), std::size_t(size)) : 0;
+        if (got >= 0) {
+            out.resize(std::size_t(got));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    errno = ERANGE;
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -234,6 +279,73 @@ FileResult PosixFileSystem::ListDirectory(const char* path, std::vector<std::str
     ::closedir(dir);
     return result;
 }
+
+#ifdef __EMSCRIPTEN__
+// WebAssembly's C library has no extended attributes, and its files (memory, and IndexedDB in
+// the page) keep none.
+FileResult PosixFileSystem::GetAttributes(const char*, std::vector<FileAttribute>& attributes) {
+    attributes.clear();
+    return FileResult();
+}
+
+FileResult PosixFileSystem::SetAttributes(FileHandle, const std::vector<FileAttribute>& attributes) {
+    return attributes.empty() ? FileResult() : PosixError(ENOTSUP);
+}
+#else
+FileResult PosixFileSystem::GetAttributes(const char* path, std::vector<FileAttribute>& attributes) {
+    attributes.clear();
+    std::string list;
+    if (!QueryVariableSize([&](char* b, std::size_t n) { return ::listxattr(path, b, n); }, list))
+        return NoAttributesHere(errno) ? FileResult() : PosixError(errno);
+    for (const std::string& name : SplitNames(list)) {
+        FileAttribute attribute{name, std::string()};
+        if (!QueryVariableSize(
+                [&](char* b, std::size_t n) { return ::getxattr(path, name.c_str(), b, n); },
+                attribute.value)) {
+            if (errno == ENODATA)
+                continue; // removed meanwhile
+            const FileResult failure = PosixError(errno);
+            attributes.clear();
+            return failure;
+        }
+        attributes.push_back(std::move(attribute));
+    }
+    std::sort(attributes.begin(), attributes.end(),
+              [](const FileAttribute& a, const FileAttribute& b) { return a.name < b.name; });
+    return FileResult();
+}
+
+FileResult PosixFileSystem::SetAttributes(FileHandle handle,
+                                          const std::vector<FileAttribute>& attributes) {
+    const int fd = DescriptorOf(handle);
+    std::string list;
+    if (!QueryVariableSize([&](char* b, std::size_t n) { return ::flistxattr(fd, b, n); }, list)) {
+        if (!NoAttributesHere(errno))
+            return PosixError(errno);
+        list.clear();
+    }
+    for (const std::string& name : SplitNames(list)) {
+        const bool wanted = std::any_of(attributes.begin(), attributes.end(),
+                                        [&](const FileAttribute& a) { return a.name == name; });
+        if (!wanted && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA)
+            return PosixError(errno);
+    }
+    for (const FileAttribute& attribute : attributes) {
+        std::string current;
+        if (QueryVariableSize(
+                [&](char* b, std::size_t n) {
+                    return ::fgetxattr(fd, attribute.name.c_str(), b, n);
+                },
+                current) &&
+            current == attribute.value)
+            continue; // already so (a label the system gave the new file, say)
+        if (::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
+                        0) != 0)
+            return PosixError(errno);
+    }
+    return FileResult();
+}
+#endif
 
 std::uint32_t PosixFileSystem::GetProcessId() {
     return std::uint32_t(::getpid());

@@ -26,6 +26,9 @@ public:
     FileResult ResolvePath(const char* path, std::string& resolved) override;
     FileResult SyncDirectory(const char* path) override;
     FileResult ListDirectory(const char* path, std::vector<std::string>& names) override;
+    FileResult GetAttributes(const char* path, std::vector<FileAttribute>& attributes) override;
+    FileResult SetAttributes(FileHandle handle,
+                             const std::vector<FileAttribute>& attributes) override;
 
     std::uint32_t GetProcessId() override;
     // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty without either.

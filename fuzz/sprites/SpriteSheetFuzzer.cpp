@@ -97,6 +97,13 @@ public:
         names.clear();
         return FileResult(FileError::NotFound);
     }
+    FileResult GetAttributes(const char*, std::vector<FileAttribute>& attributes) override {
+        attributes.clear();
+        return FileResult();
+    }
+    FileResult SetAttributes(FileHandle, const std::vector<FileAttribute>&) override {
+        return Refused();
+    }
     std::uint32_t GetProcessId() override { return 1; }
     std::string GetProfileDirectory() override { return std::string(); }
     std::string DescribeError(const FileResult&) override { return "fuzzed"; }

@@ -356,6 +356,20 @@ FileResult Win32FileSystem::ListDirectory(const char* path, std::vector<std::str
     return FileResult();
 }
 
+FileResult Win32FileSystem::GetAttributes(const char*, std::vector<FileAttribute>& attributes) {
+    attributes.clear();
+    return FileResult();
+}
+
+FileResult Win32FileSystem::SetAttributes(FileHandle handle,
+                                          const std::vector<FileAttribute>& attributes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Find(handle) == nullptr)
+        return BadHandle();
+    // ERROR_NOT_SUPPORTED
+    return attributes.empty() ? FileResult() : FileResult(FileError::Other, 50);
+}
+
 std::uint32_t Win32FileSystem::GetProcessId() {
     return Win32Native::GetNativeProcessId();
 }

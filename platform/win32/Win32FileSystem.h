@@ -48,6 +48,11 @@ public:
     FileResult ResolvePath(const char* path, std::string& resolved) override;
     FileResult SyncDirectory(const char* path) override;
     FileResult ListDirectory(const char* path, std::vector<std::string>& names) override;
+    // The system's files have no extended attributes of this kind (their security descriptors
+    // are inherited from the folder as the system sees fit): none are reported, none are set.
+    FileResult GetAttributes(const char* path, std::vector<FileAttribute>& attributes) override;
+    FileResult SetAttributes(FileHandle handle,
+                             const std::vector<FileAttribute>& attributes) override;
     std::uint32_t GetProcessId() override;
     std::string GetProfileDirectory() override;
     std::string DescribeError(const FileResult& result) override;

@@ -179,3 +179,19 @@ FileResult FaultInjectingFileSystem::ListDirectory(const char* path,
     }
     return m_inner.ListDirectory(path, names);
 }
+
+FileResult FaultInjectingFileSystem::GetAttributes(const char* path,
+                                                   std::vector<FileAttribute>& attributes) {
+    if (FileResult error = CountOperation(FileOperation::GetAttributes)) {
+        attributes.clear();
+        return error;
+    }
+    return m_inner.GetAttributes(path, attributes);
+}
+
+FileResult FaultInjectingFileSystem::SetAttributes(FileHandle handle,
+                                                   const std::vector<FileAttribute>& attributes) {
+    if (FileResult error = CountOperation(FileOperation::SetAttributes))
+        return error;
+    return m_inner.SetAttributes(handle, attributes);
+}

@@ -61,6 +61,9 @@ public:
     FileResult ResolvePath(const char* path, std::string& resolved) override;
     FileResult SyncDirectory(const char* path) override;
     FileResult ListDirectory(const char* path, std::vector<std::string>& names) override;
+    FileResult GetAttributes(const char* path, std::vector<FileAttribute>& attributes) override;
+    FileResult SetAttributes(FileHandle handle,
+                             const std::vector<FileAttribute>& attributes) override;
 
     // Passed on uncounted: they touch no file.
     std::uint32_t GetProcessId() override { return m_inner.GetProcessId(); }

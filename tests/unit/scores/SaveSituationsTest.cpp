@@ -12,9 +12,15 @@
 #include "tests/support/Unprivileged.h"
 #include "tests/unit/scores/ScoreTestSupport.h"
 
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 
 namespace {
 
@@ -81,6 +87,7 @@ TEST_F(SaveSituations, AFailedReplacementFallsBackToTheRewriteInPlace) {
         {"the owner cannot be given back", FileOperation::SetOwner, 1, EPERM, true},
         {"the copy cannot be put on the disk", FileOperation::Sync, 1, EIO, false},
         {"the rename fails", FileOperation::Rename, 1, EIO, false},
+        {"the attributes cannot be given", FileOperation::SetAttributes, 1, EPERM, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +176,124 @@ TEST_F(SaveSituations, AHugeSparseTailIsNeitherReadNorWritten) {
     EXPECT_EQ(start, Bytes(kNewRows) + std::string(16, '\0'));
     EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
 }
+
+// WebAssembly's C library has no extended attributes.
+#ifndef __EMSCRIPTEN__
+// An access control list in the system's own form (what getxattr gives for
+// "system.posix_acl_access"): a version, then entries of a tag, permissions and an id, the
+// owner first, named users, the group, the mask, the others last.
+std::string AclValue(std::initializer_list<std::array<unsigned, 3>> entries) {
+    std::string value;
+    const auto put = [&](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(2, 4);
+    for (const auto& e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return value;
+}
+constexpr unsigned kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr unsigned kNoId = 0xFFFFFFFFu;
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+constexpr char kDefaultAcl[] = "system.posix_acl_default";
+
+// The attributes of path by name, read with the system's calls.
+std::map<std::string, std::string> AttributesOf(const std::string& path) {
+    std::map<std::string, std::string> out;
+    char names[4096];
+    const ssize_t n = ::listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < n; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t len = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        if (len >= 0)
+            out[names + at] = std::string(value, std::size_t(len));
+    }
+    return out;
+}
+
+// Why the folder cannot hold what the test needs (an attribute of the user's and an access
+// control list), or an empty text.
+std::string WhyNoAttributes(const std::string& folder) {
+    const std::string probe = folder + "/probe";
+    std::ofstream(probe, std::ios::binary) << "probe";
+    std::string why;
+    if (::setxattr(probe.c_str(), "user.radozu.probe", "1", 1, 0) != 0)
+        why = std::string("no user attributes: ") + std::strerror(errno);
+    const std::string acl = AclValue({{kUserObj, 6, kNoId}, {kGroupObj, 4, kNoId},
+                                      {kOther, 0, kNoId}});
+    if (why.empty() && ::setxattr(probe.c_str(), kAccessAcl, acl.data(), acl.size(), 0) != 0)
+        why = std::string("no access control lists: ") + std::strerror(errno);
+    std::filesystem::remove(probe);
+    return why;
+}
+
+// A file with an access control list or extended attributes is saved with exactly those, and
+// its bits: a replacement carries them over and checks them, or the file is rewritten in
+// place. A default list of the folder, which a new file would take up, never reaches it: a
+// save never gives anyone more access than the file gave.
+TEST_F(SaveSituations, AccessControlListsAndAttributesStayAsTheyWere) {
+    std::string folder = PathOf("attributes");
+    std::filesystem::create_directory(folder);
+    if (std::string why = WhyNoAttributes(folder); !why.empty()) {
+        // A tmpfs in a namespace of the test's own has both on recent kernels.
+        if (std::string mountWhy = MountSmallFileSystem(folder, 1 << 20); !mountWhy.empty())
+            GTEST_SKIP() << "the temporary folder has " << why << "; and " << mountWhy;
+        if (std::string tmpfsWhy = WhyNoAttributes(folder); !tmpfsWhy.empty())
+            GTEST_SKIP() << "the temporary folder has " << why << "; a tmpfs has " << tmpfsWhy;
+    }
+    const std::string path = folder + "/KELDOVAR.dat";
+    // A second player (nobody) given write access; the owning group may only read.
+    const std::string secondPlayer =
+        AclValue({{kUserObj, 6, kNoId}, {kUser, 6, kNobody}, {kGroupObj, 4, kNoId},
+                  {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+    const std::string folderDefault =
+        AclValue({{kUserObj, 7, kNoId}, {kUser, 6, kNobody}, {kGroupObj, 7, kNoId},
+                  {kMask, 7, kNoId}, {kOther, 0, kNoId}});
+    const struct {
+        const char* what;
+        unsigned mode;
+        std::vector<std::pair<std::string, std::string>> fileAttributes;
+        bool folderDefaultAcl;
+    } cases[] = {
+        {"a second player given write access", 0640, {{kAccessAcl, secondPlayer}}, false},
+        {"an attribute of the user's", 0644, {{"user.radozu.note", "kept as it is"}}, false},
+        {"both", 0600, {{kAccessAcl, secondPlayer}, {"user.a", "1"}, {"user.b", ""}}, false},
+        {"none, in a folder whose new files get a list", 0660, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::removexattr(folder.c_str(), kDefaultAcl);
+        std::filesystem::remove(path);
+        WriteBytes(path, Bytes(kOldRows) + "tail"s);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        for (const auto& [name, value] : c.fileAttributes)
+            ASSERT_EQ(::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0)
+                << name << ": " << std::strerror(errno);
+        if (c.folderDefaultAcl) {
+            ASSERT_EQ(::setxattr(folder.c_str(), kDefaultAcl, folderDefault.data(),
+                                 folderDefault.size(), 0),
+                      0);
+        }
+        const std::map<std::string, std::string> before = AttributesOf(path);
+        const unsigned bits = StatOf(path).st_mode & 07777u;
+        const ino_t node = StatOf(path).st_ino;
+        EXPECT_EQ(SaveNewTable(path), "");
+        // The saver owns the file, so it may give the new file all of them: still replaced.
+        EXPECT_NE(StatOf(path).st_ino, node);
+        EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "tail"s);
+        EXPECT_EQ(AttributesOf(path), before);
+        EXPECT_EQ(StatOf(path).st_mode & 07777u, bits);
+        EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(folder),
+                  std::set<std::string>{"KELDOVAR.dat"});
+    }
+    ::removexattr(folder.c_str(), kDefaultAcl);
+    ::umount2(folder.c_str(), MNT_DETACH);
+}
+#endif
 
 TEST_F(SaveSituations, EveryHardLinkSeesTheNewTable) {
     const std::string path = PathOf("KELDOVAR.dat");
