@@ -242,16 +242,18 @@ done
 [ "$best" -eq 1 ] || fail "the view shows pose $best, not the resting pose"
 awk -v a="$best_error" 'BEGIN { exit !(a < 0.05) }' || fail "the view is far from the resting pose ($best_error)"
 
-# The window's class is the desktop entry's StartupWMClass, and its icon has every size the
-# icon theme has.
+# The window's class is the desktop entry's StartupWMClass, and its icon has the sizes a title
+# bar, a task bar and a window switcher draw, 16 to 64 pixels.
 window=$(xdotool search --name 'Ver\.1\.02' | head -n1) # the only program on this X server
 [ -n "$window" ] || fail "no window found"
 xprop -id "$window" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "radozu", "radozu"' ||
     fail "the window class: $(xprop -id "$window" WM_CLASS)"
 sizes=$(xprop -id "$window" -len 100000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64; do
     grep -q "Icon ($size x $size)" <<<"$sizes" || fail "the window's icon has no $size-pixel image (it has: $sizes)"
 done
+# Nothing larger: the desktop takes those from the icon theme, and every box would copy them.
+! grep -Eq 'Icon \(([7-9][0-9]|[1-9][0-9]{2,}) x' <<<"$sizes" || fail "the window's icon offers more than 64 pixels: $sizes"
 end_game
 
 # The next start plays in the same folder and has nothing to say.

@@ -53,6 +53,14 @@ int QtKeyOfVirtualKey(WORD key) {
         return 0;
     }
 }
+// The window's own icon goes up to 64 pixels, what title bars, task bars and window switchers
+// draw from it; the desktop shows larger icons from the icon theme (the entry's Icon=radozu,
+// matched to the window by its class and app id). Qt hands every size offered to the window
+// system and copies them for each box and dialog, so the larger images only cost memory: 0.3 to
+// 0.4 MiB of a session's peak (scripts/measure-qt-floor.sh, alternated with the program that
+// offered 128 and 256 pixels too).
+constexpr int kLargestWindowIcon = 64;
+
 } // namespace
 
 QtFrameWindow::QtFrameWindow(QtBackend& backend, WindowId id, const WindowDesc& desc,
@@ -63,7 +71,7 @@ QtFrameWindow::QtFrameWindow(QtBackend& backend, WindowId id, const WindowDesc& 
     setWindowTitle(DecodeText(desc.caption));
     if (resources != nullptr && desc.iconId != 0)
         if (const IconResource* icon = resources->FindIcon(desc.iconId))
-            setWindowIcon(CreateIcon(*icon));
+            setWindowIcon(CreateIcon(*icon, kLargestWindowIcon));
     if (desc.menu != nullptr) {
         menuBar()->setNativeMenuBar(false);
         for (const MenuItemTemplate& item : desc.menu->items) {

@@ -31,16 +31,24 @@ namespace {
 // smoothly, and the disabled and selected looks come from the style, as for any icon.
 class ResourceIconEngine : public QIconEngine {
 public:
-    explicit ResourceIconEngine(const IconResource& icon) : m_icon(icon) {}
+    ResourceIconEngine(const IconResource& icon, int largest) : m_icon(icon), m_largest(largest) {
+        // Without an image that small, the icon has every image.
+        bool any = false;
+        for (const IconImage& image : m_icon.images)
+            any = any || Offered(image);
+        if (!any)
+            m_largest = 0;
+    }
 
-    QIconEngine* clone() const override { return new ResourceIconEngine(m_icon); }
+    QIconEngine* clone() const override { return new ResourceIconEngine(m_icon, m_largest); }
     QString key() const override { return QStringLiteral("radozu-resource"); }
     bool isNull() override { return m_icon.images.empty(); }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
         for (const IconImage& image : m_icon.images)
-            sizes.append(QSize(image.width, image.height));
+            if (Offered(image))
+                sizes.append(QSize(image.width, image.height));
         return sizes;
     }
 
@@ -73,10 +81,16 @@ public:
     }
 
 private:
+    bool Offered(const IconImage& image) const {
+        return m_largest <= 0 || (image.width <= m_largest && image.height <= m_largest);
+    }
+
     // The smallest image at least as large as size, else the largest.
     const IconImage* BestMatch(const QSize& size) const {
         const IconImage* best = nullptr;
         for (const IconImage& image : m_icon.images) {
+            if (!Offered(image))
+                continue;
             const bool fits = image.width >= size.width() && image.height >= size.height();
             if (best == nullptr) {
                 best = &image;
@@ -90,12 +104,13 @@ private:
     }
 
     const IconResource& m_icon; // the program's resources live as long as the program
+    int m_largest;              // the largest image offered, or 0 for all of them
 };
 
 } // namespace
 
-QIcon CreateIcon(const IconResource& icon) {
-    return QIcon(new ResourceIconEngine(icon));
+QIcon CreateIcon(const IconResource& icon, int largest) {
+    return QIcon(new ResourceIconEngine(icon, largest));
 }
 
 QImage CreateIconImage(const IconResource& icon, int size) {

@@ -13,9 +13,10 @@
 
 // One image of an icon resource, or a null image.
 QImage CreateIconImage(const IconImage& image);
-// Every size of an icon resource; each picture is made from the resource when it is asked for,
-// so the resource must outlive the icon (the program's resources are constants).
-QIcon CreateIcon(const IconResource& icon);
+// The sizes of an icon resource up to largest pixels (every size for 0, or when none is that
+// small); each picture is made from the resource when it is asked for, so the resource must
+// outlive the icon (the program's resources are constants).
+QIcon CreateIcon(const IconResource& icon, int largest = 0);
 // The image of the icon closest to size pixels.
 QImage CreateIconImage(const IconResource& icon, int size);
 

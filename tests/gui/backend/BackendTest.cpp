@@ -190,6 +190,7 @@ private slots:
     void nestedBoxGivesTheKeyboardBackToTheOuterBox();
     void cursorPlanes();
     void iconPicturesAreTheResources();
+    void iconUpToASizeOffersOnlyTheSmallerImages();
     void lockIndicatorsFollowTheKeys();
 
 private:
@@ -551,6 +552,31 @@ void BackendTest::iconPicturesAreTheResources() {
     }
     QCOMPARE(made.pixmap(2).toImage().convertToFormat(QImage::Format_ARGB32).pixel(0, 0),
              QRgb(0xffff0000));
+}
+
+// The window's icon offers only the images up to its largest size (the window system and every
+// box get copies of each size offered); a larger request gets the largest of them, and a limit
+// below every image leaves them all.
+void BackendTest::iconUpToASizeOffersOnlyTheSmallerImages() {
+    std::uint32_t large[16] = {};
+    std::uint32_t middle[9] = {};
+    static constexpr std::uint32_t small[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    for (std::uint32_t& pixel : large)
+        pixel = 0xff00ff00;
+    for (std::uint32_t& pixel : middle)
+        pixel = 0xff0000ff;
+    const IconImage images[] = {{4, 4, large}, {2, 2, small}, {3, 3, middle}};
+    const IconResource resource{128, images};
+    const QIcon limited = CreateIcon(resource, 3);
+    QCOMPARE(limited.availableSizes(), QList<QSize>({QSize(2, 2), QSize(3, 3)}));
+    QCOMPARE(limited.actualSize(QSize(4, 4)), QSize(3, 3));
+    const auto argb = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QCOMPARE(argb(limited.pixmap(4)), CreateIconImage(images[2]));
+    QCOMPARE(argb(limited.pixmap(2)), CreateIconImage(images[1]));
+    QCOMPARE(CreateIcon(resource, 1).availableSizes(), CreateIcon(resource).availableSizes());
+    QCOMPARE(CreateIcon(resource).availableSizes().size(), 3);
 }
 
 void BackendTest::lockIndicatorsFollowTheKeys() {
