@@ -42,6 +42,8 @@ RADOZU_GROUP_windows=(
   wine wine64                                     # running the programs
   xvfb xdotool imagemagick x11-apps               # the end-to-end test under Wine (xwd: quick screenshots)
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese text in menus, boxes and dialogs
+  wixl msitools                                   # the installer (radozu.msi) and reading it back
+  acl                                             # the ordinary user's access in the installer test
 )
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
 # Where a desktop already runs PipeWire's PulseAudio server, installing pulseaudio would remove

@@ -28,6 +28,16 @@ constexpr UINT IdleTimerId = 0x5241;
 constexpr UINT IdleTimerMs = 250;
 
 WindowEvents* g_events = nullptr;
+// The menu item highlighted now, in screen pixels (valid while a menu is open), and the tooltip
+// that shows a prompt too long for pane 0 whole beside it.
+struct MenuTip {
+    bool itemShown = false;
+    RECT item{};
+    HWND frame = nullptr;
+    HWND tip = nullptr;
+    std::wstring text;
+};
+MenuTip g_menuTip;
 HINSTANCE g_instance = nullptr;
 HACCEL g_accelerators = nullptr;
 HWND g_acceleratorWindow = nullptr;
@@ -182,6 +192,23 @@ void SetStatusFont(HWND bar, UINT dpi) {
     data->font = font;
 }
 
+// The width of each indicator text in the status bar's own font.
+std::vector<int> MeasureIndicators(HWND bar, const WindowData& barData) {
+    HDC dc = GetDC(bar);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    std::vector<int> widths;
+    for (const std::wstring& text : barData.indicators) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        widths.push_back(size.cx);
+    }
+    if (old != nullptr)
+        SelectObject(dc, old);
+    ReleaseDC(bar, dc);
+    return widths;
+}
+
 void LayOutFrame(HWND frame) {
     WindowData* data = DataOf(frame);
     if (data == nullptr)
@@ -196,23 +223,18 @@ void LayOutFrame(HWND frame) {
         GetWindowRect(data->statusBar, &bar);
         barHeight = bar.bottom - bar.top;
         if (WindowData* barData = DataOf(data->statusBar); barData != nullptr) {
-            // Pane 0 takes what the indicators leave; they stand at the right, before the grip.
-            HDC dc = GetDC(data->statusBar);
-            HFONT font = reinterpret_cast<HFONT>(SendMessageW(data->statusBar, WM_GETFONT, 0, 0));
-            HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+            // Pane 0 takes what the indicators leave; they stand at the right, before the grip,
+            // each as wide as its text with the pane's edges and a small margin.
+            const std::vector<int> textWidths = MeasureIndicators(data->statusBar, *barData);
+            const int edge = SystemMetricForDpi(SM_CXEDGE, data->dpi);
+            const int margin = ScaleForDpi(2, data->dpi);
             std::vector<int> widths;
-            for (const std::wstring& text : barData->indicators) {
-                SIZE size{};
-                GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-                widths.push_back(size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 8);
-            }
-            if (old != nullptr)
-                SelectObject(dc, old);
-            ReleaseDC(data->statusBar, dc);
+            for (int text : textWidths)
+                widths.push_back(text + 2 * edge + 2 * margin);
             // Each part is given by its right edge: pane 0 ends where the first indicator
             // begins, the last indicator runs to the size grip.
             std::vector<int> parts(widths.size() + 1, -1);
-            int left = client.right - GetSystemMetrics(SM_CXVSCROLL);
+            int left = client.right - SystemMetricForDpi(SM_CXVSCROLL, data->dpi);
             for (int w : widths)
                 left -= w;
             for (std::size_t i = 0; i < widths.size(); ++i) {
@@ -227,6 +249,104 @@ void LayOutFrame(HWND frame) {
         const int viewHeight = client.bottom > barHeight ? client.bottom - barHeight : 0;
         MoveWindow(data->view, 0, 0, client.right, viewHeight, TRUE);
     }
+}
+
+
+// ------------------------------------------------------------------------- the prompt tooltip
+
+// The screen rectangle of the item a WM_MENUSELECT names: the item is its command id, or for a
+// pop-up title its position.
+bool FindMenuItemRect(HWND frame, HMENU menu, UINT item, UINT flags, RECT& rect) {
+    if (menu == nullptr)
+        return false;
+    int position = -1;
+    if ((flags & MF_POPUP) != 0) {
+        position = int(item);
+    } else {
+        const int count = GetMenuItemCount(menu);
+        for (int i = 0; i < count && position < 0; ++i)
+            if (GetMenuItemID(menu, i) == item)
+                position = i;
+    }
+    // The menu bar belongs to the frame; a drop-down menu finds its own window.
+    const HWND owner = menu == GetMenu(frame) ? frame : nullptr;
+    return position >= 0 && GetMenuItemRect(owner, menu, UINT(position), &rect) != FALSE;
+}
+
+void HideMenuTip() {
+    if (g_menuTip.tip != nullptr && !g_menuTip.text.empty()) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = g_menuTip.frame;
+        tool.uId = 1;
+        SendMessageW(g_menuTip.tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    }
+    g_menuTip.text.clear();
+}
+
+// Shows text whole beside the highlighted menu item, in a tooltip of the common controls; on the
+// right of the item, or on its left where the screen ends.
+bool ShowMenuTip(HWND frame, const std::wstring& text) {
+    if (!g_menuTip.itemShown)
+        return false;
+    if (g_menuTip.tip == nullptr || g_menuTip.frame != frame) {
+        if (g_menuTip.tip != nullptr)
+            DestroyWindow(g_menuTip.tip);
+        g_menuTip.tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frame,
+                                        nullptr, g_instance, nullptr);
+        g_menuTip.frame = frame;
+        if (g_menuTip.tip == nullptr)
+            return false;
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = frame;
+        tool.uId = 1;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(g_menuTip.tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    g_menuTip.text = text;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = frame;
+    tool.uId = 1;
+    tool.lpszText = g_menuTip.text.data();
+    SendMessageW(g_menuTip.tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    const LRESULT size = SendMessageW(g_menuTip.tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
+    const int width = LOWORD(size);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&g_menuTip.item, MONITOR_DEFAULTTONEAREST), &monitor);
+    int x = g_menuTip.item.right + 2;
+    if (x + width > monitor.rcWork.right)
+        x = g_menuTip.item.left - 2 - width;
+    if (x < monitor.rcWork.left)
+        x = monitor.rcWork.left;
+    SendMessageW(g_menuTip.tip, TTM_TRACKPOSITION, 0, MAKELPARAM(x, g_menuTip.item.top));
+    SendMessageW(g_menuTip.tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    return true;
+}
+
+// Whether text fits pane 0 of the bar, in the bar's font, inside the pane's edges.
+bool FitsFirstPane(HWND bar, const std::wstring& text) {
+    RECT pane{};
+    if (!SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&pane)))
+        return true;
+    HDC dc = GetDC(bar);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    if (old != nullptr)
+        SelectObject(dc, old);
+    ReleaseDC(bar, dc);
+    const WindowData* frame = DataOf(GetParent(bar));
+    const UINT dpi = frame != nullptr ? frame->dpi : 96;
+    // The control draws the text inside the pane's sunken edge, a few pixels in.
+    return size.cx + 2 * SystemMetricForDpi(SM_CXEDGE, dpi) + ScaleForDpi(4, dpi) <=
+           pane.right - pane.left;
 }
 
 // System commands show the prompts the framework keeps under its standard strings, 61184 for
@@ -285,9 +405,14 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MENUSELECT: {
         UINT flags = HIWORD(wParam);
         if (flags == 0xFFFF && lParam == 0) {
+            g_menuTip.itemShown = false;
+            HideMenuTip();
             g_events->MenuClosed(data->id);
             return 0;
         }
+        g_menuTip.itemShown = (flags & MF_SEPARATOR) == 0 &&
+                              FindMenuItemRect(hwnd, reinterpret_cast<HMENU>(lParam),
+                                               LOWORD(wParam), flags, g_menuTip.item);
         std::uint32_t prompt = 0;
         if ((flags & (MF_POPUP | MF_SEPARATOR)) == 0)
             prompt = (flags & MF_SYSMENU) != 0 ? PromptOfSystemCommand(LOWORD(wParam))
@@ -309,6 +434,10 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DropPosted(hwnd);
+        if (g_menuTip.frame == hwnd) {
+            // The tooltip is owned by the frame and goes with it.
+            g_menuTip = MenuTip{};
+        }
         if (g_acceleratorWindow == hwnd) {
             g_acceleratorWindow = nullptr;
             DestroyAcceleratorTable(g_accelerators);
@@ -454,7 +583,7 @@ HMENU BuildMenu(const std::vector<MenuNode>& items, bool bar) {
 bool Initialise(WindowEvents& events) {
     g_events = &events;
     g_instance = GetModuleHandleW(nullptr);
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     g_postedMessage = RegisterWindowMessageW(L"RadozuPostedMessage");
 
@@ -677,9 +806,31 @@ void SetStatusPanes(NativeWindow bar, const std::vector<std::wstring>& indicator
     LayOutFrame(GetParent(hwnd));
 }
 
-void SetStatusText(NativeWindow bar, int pane, const std::wstring& text) {
-    SendMessageW(static_cast<HWND>(bar), SB_SETTEXTW, WPARAM(pane),
-                 reinterpret_cast<LPARAM>(text.c_str()));
+bool SetStatusText(NativeWindow bar, int pane, const std::wstring& text) {
+    HWND hwnd = static_cast<HWND>(bar);
+    SendMessageW(hwnd, SB_SETTEXTW, WPARAM(pane), reinterpret_cast<LPARAM>(text.c_str()));
+    if (pane != 0)
+        return false;
+    // A menu prompt that pane 0 cannot hold shows whole beside its menu item as well.
+    if (!text.empty() && g_menuTip.itemShown && !FitsFirstPane(hwnd, text))
+        return ShowMenuTip(GetParent(hwnd), text);
+    HideMenuTip();
+    return false;
+}
+
+StatusLayout GetStatusLayout(NativeWindow bar) {
+    HWND hwnd = static_cast<HWND>(bar);
+    StatusLayout layout;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    layout.width = client.right;
+    const int count = int(SendMessageW(hwnd, SB_GETPARTS, 0, 0));
+    layout.edges.assign(std::size_t(count > 0 ? count : 0), 0);
+    if (count > 0)
+        SendMessageW(hwnd, SB_GETPARTS, WPARAM(count), reinterpret_cast<LPARAM>(layout.edges.data()));
+    if (WindowData* data = DataOf(hwnd))
+        layout.textWidths = MeasureIndicators(hwnd, *data);
+    return layout;
 }
 
 std::wstring GetStatusText(NativeWindow bar, int pane) {

@@ -411,6 +411,20 @@ void Win32Backend::EndPaint(WindowId id) {
                                  " " + std::to_string(w->surface.Height()) + " " +
                                  std::to_string(left) + " " + std::to_string(top) + " " +
                                  std::to_string(right - left) + " " + std::to_string(bottom - top));
+        // The status bar's panes as laid out: its width, the panes' right edges, the
+        // indicators' text widths.
+        for (const auto& [barId, bar] : m_windows) {
+            if (bar.kind != WindowKind::StatusBar)
+                continue;
+            const Win32Native::StatusLayout layout = Win32Native::GetStatusLayout(bar.native);
+            std::string line = std::to_string(layout.width) + " |";
+            for (int edge : layout.edges)
+                line += " " + std::to_string(edge);
+            line += " |";
+            for (int width : layout.textWidths)
+                line += " " + std::to_string(width);
+            Trace("status-panes", line);
+        }
     }
 }
 
@@ -498,7 +512,8 @@ void Win32Backend::SetStatusPaneText(WindowId statusBar, int pane, const CString
     if (const Window* w = Find(statusBar)) {
         if (m_trace != nullptr)
             Trace("status", std::to_string(pane) + " " + Utf8OfText(text));
-        Win32Native::SetStatusText(w->native, pane, WidenText(text));
+        if (Win32Native::SetStatusText(w->native, pane, WidenText(text)))
+            Trace("status-tip", Utf8OfText(text));
     }
 }
 

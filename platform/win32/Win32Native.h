@@ -116,7 +116,17 @@ void SetAccelerators(NativeWindow frame, const std::vector<Accelerator>& table);
 
 // Pane 0 stretches; each further pane is as wide as its indicator text.
 void SetStatusPanes(NativeWindow bar, const std::vector<std::wstring>& indicatorTexts);
-void SetStatusText(NativeWindow bar, int pane, const std::wstring& text);
+// True when the text is a menu prompt too long for pane 0, shown whole beside the highlighted
+// menu item as well.
+bool SetStatusText(NativeWindow bar, int pane, const std::wstring& text);
+// How the bar is laid out, for the tests: its width, the right edge of each pane (-1: to the end)
+// and the width of each indicator text in the bar's font.
+struct StatusLayout {
+    int width = 0;
+    std::vector<int> edges;
+    std::vector<int> textWidths;
+};
+StatusLayout GetStatusLayout(NativeWindow bar);
 std::wstring GetStatusText(NativeWindow bar, int pane);
 
 // ------------------------------------------------------------------------- the loop
