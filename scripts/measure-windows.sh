@@ -7,11 +7,13 @@
 # In a throw-away Wine prefix and an X server of its own:
 #   - the prefix: how long making it takes (wineboot and the registry of scripts/wine-env.sh);
 #   - the tests: how long `ctest --preset windows` takes under Wine, with the server warm;
-#   - start-up: from launching radozu.exe to the end of its first paint (and from main);
+#   - start-up: from launching radozu.exe to the end of its first paint (and from main), once
+#     in the timer run and three times each at 96 and at 144 DPI (LogPixels in the prefix);
 #   - the timer: games are started with Ctrl+A and left to run (boxes closed with Enter, the name
 #     dialog with Esc) until TICKS ticks (default 300) have been seen inside games; the mean
 #     interval between ticks, and the lateness of each tick against the 100 ms schedule from the
-#     start of its game (50th and 99th percentile, max).
+#     start of its game (50th and 99th percentile, max);
+#   - the sizes of radozu.exe (as built and stripped), the zip and the installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/windows
@@ -120,3 +122,38 @@ read -r late50 late99 latemax <<<"$(awk '$1 == "late" { print $2 }' "$work/ticks
 echo "games played: $games; ticks: $n_ticks in games"
 echo "timer period: mean $mean_interval ms (p50 $i50, p99 $i99, max $imax; timer 100 ms)"
 echo "tick lateness against the schedule: p50 $late50 ms, p99 $late99 ms, max $latemax ms"
+
+# Start-up at 96 and at 144 DPI (LogPixels in the prefix; the program, DPI aware, sizes its frame
+# for the DPI and paints its view at the larger size), three launches each, after the server has
+# been restarted with the new DPI.
+startup() { # folder: prints "launch-to-paint main-to-paint frame-size" in ms
+    local dir=$1 launched_at paint main
+    mkdir -p "$dir"
+    cp "$sheet" "$dir/KELDOVAR.DIB"
+    launched_at=$EPOCHREALTIME
+    session_launch "$dir" "$RADOZU_WINE" "$radozu" || die "radozu.exe did not start"
+    wait_for first-paint 1 60 || die "no first paint"
+    paint=$(awk '$3 == "first-paint" { print $2; exit }' "$trace")
+    main=$(( $(awk '$3 == "first-paint" { print $1; exit }' "$trace") - $(awk '$3 == "start" { print $1; exit }' "$trace") ))
+    echo "$(( (paint - ${launched_at/./}) / 1000 )) $(( main / 1000 )) $(last_details first-paint | awk '{ print $8 "x" $9 }')"
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+}
+for dpi in 96 144; do
+    radozu_wine_stop
+    "$RADOZU_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+        die "LogPixels could not be set"
+    radozu_wine_stop
+    radozu_wine_warm
+    figures=""
+    for run in 1 2 3; do
+        read -r total from_main frame <<<"$(startup "$work/start-$dpi-$run")"
+        figures+="${figures:+, }$total ms (main $from_main ms)"
+    done
+    echo "start-up at $dpi DPI, frame $frame: launch to end of first paint $figures"
+done
+
+size() { stat -c %s "$1" | awk '{ printf "%.2f MB (%d bytes)", $1 / 1048576, $1 }'; }
+echo "radozu.exe: $(size "$radozu") as built, $(size "$build/platform/win32/shipped/radozu.exe") stripped (shipped)"
+echo "radozu-windows.zip: $(size "$build/radozu-windows.zip")"
+[ -f "$build/radozu.msi" ] && echo "radozu.msi: $(size "$build/radozu.msi")"

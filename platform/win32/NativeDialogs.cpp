@@ -235,19 +235,32 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+// The owner a new box or dialog is given: the main window's last active pop-up, that is the box
+// already open over it (the rules box when the verdict comes during it), or the main window
+// itself. Owned by the main window while another box is open, a closing box would hand the
+// activation back to the main window, which that other box keeps disabled: the keyboard would go
+// nowhere, and the box still open would take no Return.
+HWND SafeOwner(HWND owner) {
+    if (owner == nullptr)
+        return nullptr;
+    HWND popup = GetLastActivePopup(owner);
+    return popup != nullptr && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : owner;
+}
+
 } // namespace
 
 int ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstring& caption,
                    unsigned type) {
-    return MessageBoxW(static_cast<HWND>(owner), text.c_str(), caption.c_str(), type);
+    return MessageBoxW(SafeOwner(static_cast<HWND>(owner)), text.c_str(), caption.c_str(), type);
 }
 
 int RunDialogBox(const DialogLayout& layout, NativeWindow owner, DialogEvents& events) {
     std::vector<DWORD> tmpl = BuildTemplate(layout);
     RunningDialog running{&layout, &events, static_cast<HWND>(owner)};
+    // Centred over the main window (running.owner), owned by what is in front of it.
     INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
-        static_cast<HWND>(owner), DialogProc, reinterpret_cast<LPARAM>(&running));
+        SafeOwner(static_cast<HWND>(owner)), DialogProc, reinterpret_cast<LPARAM>(&running));
     return int(result);
 }
 

@@ -289,6 +289,22 @@ echo "rules box during a game: $ticks_during ticks while it was open, then the v
 [ "$(count_of tick)" -gt "$ticks_before" ] || fail "the game stood still"
 shot 06-verdict-over-rules
 
+# Return closes the verdict, and a second Return the rules box beneath it: the keyboard goes back
+# to the box still open, not to the main window that box keeps disabled. (A verdict that ranks
+# brings the name dialog first, which Esc closes.)
+dialogs=$(count_of dialog-open)
+xdotool key Return
+wait_for box-close $((closes + 1)) 10
+sleep 0.5
+if [ "$(count_of dialog-open)" -gt "$dialogs" ]; then
+    xdotool key Escape
+    wait_for dialog-close $((dialogs + 1)) 10
+    sleep 0.5
+fi
+xdotool key Return
+trace_wait box-close $((closes + 2)) 10 || { shot 06-rules-kept; fail "the second Return did not close the rules box"; }
+echo "after the verdict over the rules box, two Returns close both"
+
 # The pose checks are over; this instance ends here, whatever its game is doing.
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
