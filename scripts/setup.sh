@@ -43,7 +43,6 @@ RADOZU_GROUP_windows=(
   xvfb xdotool imagemagick x11-apps               # the end-to-end test under Wine (xwd: quick screenshots)
   fonts-ipafont-gothic fonts-ipafont-mincho       # Japanese text in menus, boxes and dialogs
   wixl msitools                                   # the installer (radozu.msi) and reading it back
-  acl                                             # the ordinary user's access in the installer test
 )
 # The beep measurement of scripts/measure-desktop.sh: a PulseAudio null sink started privately.
 # Where a desktop already runs PipeWire's PulseAudio server, installing pulseaudio would remove
