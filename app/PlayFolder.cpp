@@ -1,5 +1,7 @@
 #include "app/PlayFolder.h"
 
+#include "app/SheetCopy.h"
+
 #include <array>
 
 namespace {
@@ -150,7 +152,12 @@ PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSy
                                    GetFileSystem().DescribeError(result));
         } else {
             copied = request.installedSheet;
+            RecordSheetCopy(folder);
         }
+    } else if (!request.installedSheet.empty() && IsFile(request.installedSheet)) {
+        // A new version's sheet reaches a folder whose sheet is still the copy made for it.
+        if (std::string line = UpdateSheetCopy(folder, request.installedSheet); !line.empty())
+            choice.notes.push_back(line);
     }
     if (made || !copied.empty()) {
         std::string line = "playing in " + folder + " (";

@@ -11,7 +11,9 @@
 //     (on Windows Saved Games\radozu), else XDG_DATA_HOME/radozu, or HOME/.local/share/radozu
 //     when XDG_DATA_HOME is unset, empty or relative.
 // A chosen folder without a sprite sheet gets a copy of the installed one; a folder or a copy
-// that had to be made is told in one line, since the player did not ask for either.
+// that had to be made is told in one line, since the player did not ask for either. A copy the
+// program made and the player never changed is replaced by a newly installed sheet that differs
+// (app/SheetCopy.h), told in one line too; a sheet the player put there is never touched.
 //
 // The system's part (making a folder, the environment, where the program is installed) is
 // passed in, so that each backend gives its own and the choice is the same everywhere. The

@@ -1,10 +1,14 @@
 #include "app/PlayFolder.h"
+#include "app/SheetCopy.h"
 
 #include "tests/support/FaultInjectingFileSystem.h"
 #include "tests/support/TemporaryDirectoryTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -76,8 +80,10 @@ TEST_F(PlayFolderTest, TheFirstStartMakesThePlayersFolderWithACopyOfTheInstalled
     // Windows keeps no permission bits, only a read-only attribute.
     EXPECT_EQ(PermissionBits(folder + "/KELDOVAR.DIB"), 0644u);
 #endif
-    // Nothing else: no temporary file left, and the current directory untouched.
-    EXPECT_EQ(ListDirectory(folder), std::set<std::string>{"KELDOVAR.DIB"});
+    // Nothing else but the record of the copy: no temporary file left, and the current
+    // directory untouched.
+    EXPECT_EQ(ListDirectory(folder), (std::set<std::string>{"KELDOVAR.DIB", kSheetRecordName}));
+    EXPECT_EQ(ReadBytes(folder + "/" + kSheetRecordName), "sha256 " + Sha256Hex(kSheetBytes) + "\n");
     EXPECT_TRUE(ListDirectory(PathOf("work")).empty());
 
     // The next start finds it as it was left, the player's own sheet included, and says nothing.
@@ -203,6 +209,100 @@ TEST_F(PlayFolderTest, AnInstallUnderTheHomeFolderKeepsItsSheetOutOfThePlayersFo
     std::filesystem::remove(m_request.installedSheet); // the uninstall
     EXPECT_EQ(ReadBytes(choice.folder + "/KELDOVAR.DIB"), kSheetBytes);
     EXPECT_EQ(ReadBytes(choice.folder + "/KELDOVAR.dat"), "table");
+}
+
+// A new version installs a new sheet. The copy the first start made, never changed, is replaced
+// by it, and the player is told; a sheet the player changed or put there, and any sheet of a
+// folder without the record of the copy (made before there was one), stay as they are.
+TEST_F(PlayFolderTest, AnUnchangedCopyIsReplacedByANewlyInstalledSheetAndNoOtherSheetIs) {
+    const std::string newSheet = "BM the new version's sheet";
+    const struct {
+        const char* what;
+        std::function<void(const std::string& folder)> meanwhile;
+        const char* installedNow;
+        std::optional<std::string> sheetAfter; // nothing: the new one
+    } cases[] = {
+        {"the copy, unchanged", [](const std::string&) {}, "new", std::nullopt},
+        {"the copy, changed by the player",
+         [&](const std::string& folder) { WriteBytes(folder + "/KELDOVAR.DIB", "BM mine"); },
+         "new", "BM mine"},
+        {"a sheet the player put there, no record",
+         [&](const std::string& folder) {
+             std::filesystem::remove(folder + "/" + kSheetRecordName);
+             WriteBytes(folder + "/KELDOVAR.DIB", "BM mine");
+         },
+         "new", "BM mine"},
+        {"a copy made before there was a record",
+         [&](const std::string& folder) { std::filesystem::remove(folder + "/" + kSheetRecordName); },
+         "new", kSheetBytes},
+        {"a damaged record",
+         [&](const std::string& folder) { WriteBytes(folder + "/" + kSheetRecordName, "sha256 0"); },
+         "new", kSheetBytes},
+        {"the installed sheet unchanged", [](const std::string&) {}, "old", kSheetBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_request.dir = PathOf(std::string("case ") + c.what);
+        WriteBytes(m_request.installedSheet, kSheetBytes);
+        ASSERT_EQ(Choose().error, ""); // the first start, which copies the sheet in
+        c.meanwhile(m_request.dir);
+        const bool upgrade = std::string(c.installedNow) == "new";
+        if (upgrade)
+            WriteBytes(m_request.installedSheet, newSheet);
+        const std::string sheet = m_request.dir + "/KELDOVAR.DIB";
+
+        const PlayFolderChoice choice = Choose();
+        EXPECT_EQ(choice.error, "");
+        EXPECT_EQ(ReadBytes(sheet), c.sheetAfter.value_or(newSheet));
+        if (!c.sheetAfter) {
+            ASSERT_EQ(choice.notes.size(), 1u);
+            EXPECT_EQ(choice.notes[0], "replaced " + sheet + " with the newly installed " +
+                                           m_request.installedSheet +
+                                           " (it was the copy made at an earlier start, never "
+                                           "changed since)");
+            // The new copy is the program's own too, and the next start has nothing to do.
+            EXPECT_TRUE(Choose().notes.empty());
+            WriteBytes(m_request.installedSheet, "BM a third version");
+            EXPECT_EQ(Choose().notes.size(), 1u);
+            EXPECT_EQ(ReadBytes(sheet), "BM a third version");
+        } else {
+            EXPECT_TRUE(choice.notes.empty());
+        }
+        std::set<std::string> names = ListDirectory(m_request.dir);
+        names.erase(kSheetRecordName);
+        EXPECT_EQ(names, std::set<std::string>{"KELDOVAR.DIB"}) << "a temporary file was left";
+    }
+}
+
+// A replacement that fails leaves the copy as it was, says why, and is tried again next time.
+TEST_F(PlayFolderTest, AFailedReplacementKeepsTheCopyAndSaysWhy) {
+    m_request.dir = PathOf("play");
+    ASSERT_EQ(Choose().error, "");
+    WriteBytes(m_request.installedSheet, "BM the new version's sheet");
+    {
+        FaultInjectingFileSystem faults(GetSystemFileSystem());
+        faults.FailOperation(FileOperation::Rename, 1, {FileError::DiskFull, 28});
+        ScopedFileSystem scope(faults);
+        const PlayFolderChoice choice = Choose();
+        ASSERT_EQ(choice.notes.size(), 1u);
+        EXPECT_EQ(choice.notes[0].rfind("cannot replace " + m_request.dir + "/KELDOVAR.DIB", 0), 0u)
+            << choice.notes[0];
+    }
+    EXPECT_EQ(ReadBytes(m_request.dir + "/KELDOVAR.DIB"), kSheetBytes);
+    EXPECT_EQ(ListDirectory(m_request.dir),
+              (std::set<std::string>{"KELDOVAR.DIB", kSheetRecordName}));
+    EXPECT_EQ(Choose().notes.size(), 1u);
+    EXPECT_EQ(ReadBytes(m_request.dir + "/KELDOVAR.DIB"), "BM the new version's sheet");
+}
+
+TEST(SheetCopy, Sha256GivesTheStandardDigests) {
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits in the last block.
+    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(PlayFolder, TheInstalledSheetLiesBesideTheProgramsFolderInShare) {

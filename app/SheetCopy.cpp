@@ -1,0 +1,179 @@
+#include "app/SheetCopy.h"
+
+#include "app/PlayFolder.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// ------------------------------------------------------------------------- SHA-256
+
+constexpr std::array<std::uint32_t, 64> kRounds = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+std::uint32_t Rotate(std::uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
+
+void Compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
+    std::uint32_t w[64];
+    for (int i = 0; i < 16; ++i)
+        w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
+               std::uint32_t(block[4 * i + 2]) << 8 | std::uint32_t(block[4 * i + 3]);
+    for (int i = 16; i < 64; ++i) {
+        const std::uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        const std::uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+    for (int i = 0; i < 64; ++i) {
+        const std::uint32_t t1 = k + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) +
+                                 ((e & f) ^ (~e & g)) + kRounds[std::size_t(i)] + w[i];
+        const std::uint32_t t2 =
+            (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        k = g;
+        g = f;
+        f = e;
+        e = d + t1;
+        d = c;
+        c = b;
+        b = a;
+        a = t1 + t2;
+    }
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+    h[4] += e;
+    h[5] += f;
+    h[6] += g;
+    h[7] += k;
+}
+
+// ------------------------------------------------------------------------- files
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
+    FileSystem& files = GetFileSystem();
+    FileHandle in = kNoFile;
+    if (FileResult result = files.Open(path.c_str(), FileAccess::Read, FileCreation::OpenExisting, in))
+        return result;
+    bytes.clear();
+    FileResult result;
+    std::array<char, 1 << 16> buffer;
+    for (;;) {
+        std::size_t got = 0;
+        if ((result = files.Read(in, buffer.data(), buffer.size(), got)) || got == 0)
+            break;
+        bytes.append(buffer.data(), got);
+    }
+    files.Close(in);
+    return result;
+}
+
+// Puts bytes at path through a temporary file beside it, flushed before it takes the name, so
+// an interrupted start leaves the old file or the new one.
+FileResult WriteWholeFile(const std::string& path, const std::string& bytes, unsigned mode) {
+    FileSystem& files = GetFileSystem();
+    const std::string temporary = path + "." + std::to_string(files.GetProcessId()) + ".tmp";
+    FileHandle out = kNoFile;
+    if (FileResult result =
+            files.Open(temporary.c_str(), FileAccess::Write, FileCreation::CreateNew, out))
+        return result;
+    FileResult result;
+    for (std::size_t written = 0; !result && written < bytes.size();) {
+        std::size_t done = 0;
+        result = files.Write(out, bytes.data() + written, bytes.size() - written, done);
+        if (!result && done == 0)
+            result = FileResult(FileError::DiskFull); // a write that takes nothing would never end
+        written += done;
+    }
+    if (!result)
+        result = files.SetMode(out, mode);
+    if (!result)
+        result = files.Sync(out);
+    const FileResult closed = files.Close(out);
+    if (!result)
+        result = closed;
+    if (!result)
+        result = files.Rename(temporary.c_str(), path.c_str());
+    if (result)
+        files.Unlink(temporary.c_str());
+    return result;
+}
+
+std::string RecordText(const std::string& digest) {
+    return "sha256 " + digest + "\n";
+}
+
+} // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+    std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    std::size_t whole = bytes.size() / 64 * 64;
+    for (std::size_t at = 0; at < whole; at += 64)
+        Compress(h, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
+    // The last bytes, a one bit, zeros and the length in bits fill one or two more blocks.
+    unsigned char tail[128] = {};
+    const std::size_t rest = bytes.size() - whole;
+    for (std::size_t i = 0; i < rest; ++i)
+        tail[i] = static_cast<unsigned char>(bytes[whole + i]);
+    tail[rest] = 0x80;
+    const std::size_t tailSize = rest < 56 ? 64 : 128;
+    const std::uint64_t bits = std::uint64_t(bytes.size()) * 8;
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 1 - std::size_t(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    for (std::size_t at = 0; at < tailSize; at += 64)
+        Compress(h, tail + at);
+    std::string hex;
+    for (std::uint32_t word : h) {
+        char piece[9];
+        std::snprintf(piece, sizeof piece, "%08x", unsigned(word));
+        hex += piece;
+    }
+    return hex;
+}
+
+FileResult RecordSheetCopy(const std::string& folder) {
+    // The digest of the copy as it lies in the folder, which is what a later start compares.
+    std::string sheet;
+    if (FileResult result = ReadWholeFile(Join(folder, kSpriteSheetName), sheet))
+        return result;
+    return WriteWholeFile(Join(folder, kSheetRecordName), RecordText(Sha256Hex(sheet)), 0644);
+}
+
+std::string UpdateSheetCopy(const std::string& folder, const std::string& installed) {
+    const std::string sheetPath = Join(folder, kSpriteSheetName);
+    std::string record;
+    std::string sheet;
+    std::string fresh;
+    // Without a record, or without a sheet or an installed sheet that can be read, there is
+    // nothing to prove and nothing is touched.
+    if (ReadWholeFile(Join(folder, kSheetRecordName), record) ||
+        ReadWholeFile(sheetPath, sheet) || ReadWholeFile(installed, fresh))
+        return std::string();
+    const std::string digest = Sha256Hex(sheet);
+    if (record != RecordText(digest) || fresh == sheet)
+        return std::string(); // changed by the player, or already the installed one
+    if (FileResult result = WriteWholeFile(sheetPath, fresh, 0644))
+        return "cannot replace " + sheetPath + " with the newly installed " + installed + ": " +
+               GetFileSystem().DescribeError(result);
+    RecordSheetCopy(folder);
+    return "replaced " + sheetPath + " with the newly installed " + installed +
+           " (it was the copy made at an earlier start, never changed since)";
+}
