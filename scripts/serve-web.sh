@@ -19,7 +19,8 @@ import functools, http.server, sys
 port, site = int(sys.argv[1]), sys.argv[2]
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=site))
 print(f"radozu: open http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops the server)", flush=True)
 try:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds the `web` preset once (the page and the test programs, all
 # WebAssembly), runs the unit and integration tests under node, then the end-to-end test of the
-# page in headless Chromium. Screenshots go to build/web/e2e/.
+# page in headless Chromium, on a computer and on an emulated phone. Screenshots go to
+# build/web/e2e/ and build/web/e2e-phone/ (the phone's layout in portrait and landscape).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${RADOZU_JOBS:-$(nproc)}
@@ -60,3 +61,4 @@ ctest --preset web -j "$jobs" -E "$pattern"
 echo "test-web: left out under node (see the reasons above): ${#excluded[@]} tests"
 
 /usr/bin/python3 tests/web/e2e_web.py build/web/site build/web/e2e
+/usr/bin/python3 tests/web/e2e_phone.py build/web/site build/web/e2e-phone

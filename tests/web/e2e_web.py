@@ -7,7 +7,9 @@ pause a game, a game started by a double click and played to a ranked score, the
 against the field's 40-byte limit, the verdict, the listing, a reload that shows the same
 listing from IndexedDB, two tabs saving one after the other (the second tab plays with the
 keypad and types its name through an input method; the older tab's save is refused, not merged
-over the newer one), and a site without the sprite sheet. Screenshots of each step go to the
+over the newer one), and a site without the sprite sheet. Also: the default play view of
+250 x 333, no request for sound at a bare Ctrl press, a game pad (a stand-in for the Gamepad
+API), and a box wider than the frame centred over it. Screenshots of each step go to the
 output folder.
 
     e2e_web.py <site folder> <output folder>
@@ -27,7 +29,7 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webpage  # noqa: E402
 from webpage import (COMMANDS, ID_ARROW_HIDE, ID_ARROW_SHOW, ID_FILE_NEW, ID_HIGHSCORE,  # noqa: E402
-                     IDD_NAME_ENTRY, IDC_NAME_EDIT)
+                     ID_HOWTOPLAY, IDD_NAME_ENTRY, IDC_NAME_EDIT)
 
 GET_READY = "Ｇｅｔ　ｒｅａｄｙ！"
 NAME = "テスト" + "A" * 33  # 39 bytes in code page 932
@@ -100,11 +102,26 @@ def run(site, out):
         step[0] += 1
         page.shot(os.path.join(out, f"{step[0]:02d}-{name}.png"))
 
+    # Counts the audio contexts the page makes and the states they reach.
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_WATCH})
     try:
         page.load()
         check(driver.title == "とぶれるの旗上げゲーム Ver.1.02", f"caption: {driver.title!r}")
         check(page.pose() == 1, f"resting pose expected, got {page.pose()}")
         check(page.status(0) != "", "the idle prompt")
+        # At the default size the play view is the desktop program's default 250 x 333, where the
+        # picture shows pixel for pixel.
+        size = page.js("return [RadozuPage.viewWidth(), RadozuPage.viewHeight()]")
+        check(size == [250, 333], f"the default play view is {size}")
+        # A bare Ctrl press is no user gesture: the page does not ask for sound at it (the browser
+        # would refuse and warn); a click is, and the sound starts.
+        ActionChains(driver).key_down(Keys.CONTROL).key_up(Keys.CONTROL).perform()
+        time.sleep(0.3)
+        early_console = page.console()
+        check(page.js("return window.audioContexts") == 0, "an audio context made at a bare Ctrl press")
+        ActionChains(driver).move_to_element(driver.find_element(By.ID, "caption")).click().perform()
+        page.wait_for(lambda: page.js("return window.audioStates.includes('running')"), 5,
+                      "the sound to start at a click")
         canvas = driver.find_element(By.ID, "view")
         ActionChains(driver).move_to_element(canvas).perform()
         page.wait_for(lambda: "url(" in canvas.value_of_css_property("cursor"), 5, "the game cursor")
@@ -170,6 +187,22 @@ def run(site, out):
                 break
         check(poses_seen, "F and J changed the pose before the first deadline")
 
+        check_game_pad(page, shot)
+
+        # The rules box, wider than the frame, opens centred over it and inside the window.
+        page.choose(ID_HOWTOPLAY, title=1)
+        rules = page.wait_box()
+        frame = page.js("return document.getElementById('frame').getBoundingClientRect().toJSON()")
+        box = page.js("return arguments[0].getBoundingClientRect().toJSON()", rules)
+        view = page.js("return [innerWidth, innerHeight]")
+        check(box["width"] > frame["width"], f"the rules box is wider than the frame: {box}")
+        check(abs(box["left"] + box["width"] / 2 - (frame["left"] + frame["width"] / 2)) <= 1
+              and abs(box["top"] + box["height"] / 2 - (frame["top"] + frame["height"] / 2)) <= 1,
+              f"the box {box} is centred over the frame {frame}")
+        check(box["left"] >= 0 and box["top"] >= 0 and box["right"] <= view[0] and box["bottom"] <= view[1],
+              f"the box {box} is inside the window {view}")
+        page.close_box(rules)
+
         # The rules box opened during a game does not pause it: the game goes on inside the
         # box's loop (the flags cannot move) and its verdict opens over the rules.
         page.choose(ID_FILE_NEW)
@@ -230,7 +263,7 @@ def run(site, out):
         driver.switch_to.window(second_tab)
         driver.close()
         driver.switch_to.window(first_tab)
-        errors = [e for e in page.console() if e.get("level") == "SEVERE"]
+        errors = [e for e in early_console + page.console() if e.get("level") == "SEVERE"]
         check(not errors, f"console errors: {errors}")
 
         # A site without the sprite sheet: the start fails as on the desktop, with the one box,
@@ -269,6 +302,69 @@ def run(site, out):
         driver.quit()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+AUDIO_WATCH = """
+window.audioContexts = 0;
+window.audioStates = [];
+if (window.AudioContext) {
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      ++window.audioContexts;
+      window.audioStates.push(this.state);
+      this.addEventListener('statechange', () => window.audioStates.push(this.state));
+    }
+  };
+}
+"""
+
+# A stand-in for the Gamepad API: one pad of the standard mapping whose buttons the test sets,
+# and a count of the page's reads.
+PAD_STAND_IN = """
+window.padReads = 0;
+window.pad = { id: 'stand-in', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+               buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+navigator.getGamepads = () => { ++window.padReads; return [window.pad]; };
+"""
+PAD_LEFT_SHOULDER, PAD_RIGHT_TRIGGER, PAD_START = 4, 7, 9
+
+
+def press_pad(page, button, down):
+    page.js("window.pad.buttons[arguments[0]] = { pressed: arguments[1], value: arguments[1] ? 1 : 0 };",
+            button, down)
+
+
+def check_game_pad(page, shot):
+    """Nothing reads a pad until one is connected; then Start starts a game, the left shoulder
+    button holds red and the right trigger white."""
+    page.js(PAD_STAND_IN)
+    time.sleep(0.3)
+    check(page.js("return window.padReads") == 0, "the pads are read with none connected")
+    page.js("window.dispatchEvent(new Event('gamepadconnected'))")
+    for attempt in range(3):
+        press_pad(page, PAD_START, True)
+        box = page.wait_box()
+        press_pad(page, PAD_START, False)
+        check(page.box_text(box) == GET_READY, f"Start starts a game: {page.box_text(box)!r}")
+        page.close_box(box)
+        page.wait_for(lambda: page.pose() == 4 or page.top_dialog() is not None, 5, "play to begin")
+        seen = page.top_dialog() is None
+        for button, down, pose in ((PAD_LEFT_SHOULDER, True, 2), (PAD_RIGHT_TRIGGER, True, 3),
+                                   (PAD_LEFT_SHOULDER, False, 5), (PAD_RIGHT_TRIGGER, False, 4)):
+            if not seen:
+                break
+            press_pad(page, button, down)
+            page.wait_for(lambda p=pose: page.pose() == p or page.top_dialog() is not None, 5, f"pose {pose}")
+            seen = page.top_dialog() is None
+        press_pad(page, PAD_LEFT_SHOULDER, False)
+        press_pad(page, PAD_RIGHT_TRIGGER, False)
+        finish_game(page, None, lambda _: None)
+        if seen:
+            shot("game-pad")
+            break
+    check(seen, "the pad's buttons changed the pose before the first deadline")
 
 
 def play_ranked_game(page, player, name, ime=False):
@@ -312,7 +408,7 @@ def finish_game(page, name, shot, texts=None):
         if top.get_attribute("id") == f"dialog{IDD_NAME_ENTRY}":
             field = top.find_element(By.ID, f"item{IDC_NAME_EDIT}")
             if name is None:
-                top.find_element(By.ID, "item2").click()
+                page.click(top.find_element(By.ID, "item2"))
             elif isinstance(name, tuple):
                 # An input method: the reading is composed, then the kanji committed. A
                 # composition longer than the field's 40 bytes stays whole until it is committed.
@@ -333,9 +429,9 @@ def finish_game(page, name, shot, texts=None):
                 check(value == name[1], f"the committed text is {value!r}")
                 top.find_element(By.ID, "item1").click()
             elif name != NAME:
-                field.click()
-                field.send_keys(name)
-                top.find_element(By.ID, "item1").click()
+                page.click(field)
+                page.type_into(field, name)
+                page.click(top.find_element(By.ID, "item1"))
             else:
                 field.click()
                 # テ does not fit after 39 bytes and is refused on its own; B fits.

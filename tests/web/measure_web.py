@@ -2,7 +2,9 @@
 """Figures of the browser build, measured in headless Chromium on 127.0.0.1 (not a test: it
 prints what it measured and fails only when the page does not work):
 
-  - page load to the first paint of the play area, for a first visit and for reloads;
+  - page load to the first paint of the play area, for a first visit and for reloads; first
+    visits in turn with the floor page (an Emscripten page that shows one picture on a canvas,
+    built as the `floor` target), each with the browser's cache and the site's data cleared;
   - the game timer's period and lateness over 600 ticks of a game played by a reading player;
   - input to the end of the paint it causes (F and J pressed and released during that game);
   - the size of radozu.wasm, raw and compressed as a web server would send it;
@@ -10,7 +12,7 @@ prints what it measured and fails only when the page does not work):
     read (a real window under Xvfb, the keys sent as X events by xdotool), when Xvfb and
     xdotool are installed.
 
-    measure_web.py <site folder> [--ticks N] [--no-keys]
+    measure_web.py <site folder> [--floor <folder>] [--runs N] [--ticks N] [--no-keys]
 """
 
 import gzip
@@ -42,6 +44,44 @@ def summary(values, unit="ms"):
 
 def first_paint(page):
     return page.js("return RadozuPage.marks.find(m => m.name === 'first-paint').t")
+
+
+def forget_site(driver, url):
+    """The browser as on a first visit to the site: no cached files, no stored data, no service
+    worker."""
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                           {"origin": url.rstrip("/"), "storageTypes": "all"})
+
+
+def marked_first_paint(driver, url):
+    """Navigation start to the page's first-paint mark, in milliseconds."""
+    driver.get(url)
+    end = time.monotonic() + 20
+    while time.monotonic() < end:
+        t = driver.execute_script("const m = performance.getEntriesByName('radozu-first-paint');"
+                                  " return m.length ? m[0].startTime : null;")
+        if t is not None:
+            return t
+        time.sleep(0.01)
+    raise AssertionError(f"no first paint at {url}")
+
+
+def measure_first_visits(driver, url, floor_url, runs):
+    """First visits to the site and to the floor page, in turn, each with a browser that has
+    forgotten both."""
+    site, floor = [], []
+    for _ in range(runs):
+        for target, values in ((url, site), (floor_url, floor)):
+            forget_site(driver, url)
+            forget_site(driver, floor_url)
+            driver.get("about:blank")
+            values.append(marked_first_paint(driver, target))
+    print(f"first visit, load to first paint: site {summary(site)}")
+    print(f"first visit, load to first paint: floor (an Emscripten page showing one picture) "
+          f"{summary(floor)}")
+    print(f"first visit: site minus floor, median {statistics.median(site) - statistics.median(floor):.2f} ms")
 
 
 def measure_load(page):
@@ -251,18 +291,26 @@ def main():
         return 2
     site = args[0]
     ticks = int(args[args.index("--ticks") + 1]) if "--ticks" in args else 600
+    runs = int(args[args.index("--runs") + 1]) if "--runs" in args else 10
+    floor_site = args[args.index("--floor") + 1] if "--floor" in args else None
     print(f"browser: {subprocess.run(['chromium', '--version'], capture_output=True, text=True).stdout.strip()}")
     measure_size(site)
     profile = tempfile.mkdtemp(prefix="radozu-measure-")
     server, url = webpage.serve(site)
     driver = webpage.open_browser(profile)
+    floor_server = None
     try:
+        if floor_site:
+            floor_server, floor_url = webpage.serve(floor_site)
+            measure_first_visits(driver, url, floor_url, runs)
         page = webpage.Page(driver, url, site)
         measure_load(page)
         measure_game(page, ticks)
     finally:
         driver.quit()
         server.shutdown()
+        if floor_server:
+            floor_server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     if "--no-keys" not in args:
         measure_real_keys()

@@ -42,16 +42,18 @@ TEXT_W, TEXT_H = 112, 16
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
 
 
-def serve(site):
-    """A web server for the folder on 127.0.0.1 and a free port; returns (server, url)."""
+def serve(site, port=0):
+    """A web server for the folder on 127.0.0.1 and the port (a free one by default); returns
+    (server, url)."""
     handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
@@ -193,10 +195,45 @@ def frame_grids(path):
 class Page:
     """One page of the game in one browser, with the helpers the tests drive it by."""
 
-    def __init__(self, driver, url, site):
+    def __init__(self, driver, url, site, touch=False):
         self.d = driver
         self.url = url
         self.site = site
+        # A touch screen: the helpers below tap where they would click.
+        self.touch = touch
+
+    # ------------------------------------------------------------ touches
+    def touches(self, kind, points):
+        """Touch events, fingers as {id: (x, y)} in CSS pixels of the page's window: touchStart
+        and touchMove with every finger on the screen (the new ones are pressed), touchEnd with
+        the fingers that lift."""
+        self.d.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in points.items()]})
+
+    def center(self, element):
+        r = self.js("const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height];",
+                    element)
+        return r[0] + r[2] / 2, r[1] + r[3] / 2
+
+    def tap(self, element):
+        point = self.center(element)
+        self.touches("touchStart", {0: point})
+        self.touches("touchEnd", {})
+
+    def click(self, element):
+        """A click, or a tap on a touch screen."""
+        if self.touch:
+            self.tap(element)
+        else:
+            element.click()
+
+    def type_into(self, field, text):
+        """Text typed into a field, by the keyboard, or on a touch screen by its own keyboard
+        (which commits text as an input method does)."""
+        if self.touch:
+            self.d.execute_cdp_cmd("Input.insertText", {"text": text})
+        else:
+            field.send_keys(text)
 
     def load(self):
         self.d.get(self.url)
@@ -234,12 +271,14 @@ class Page:
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
             const out = [];
             const grid = arguments[0], top = arguments[1];
+            // Every second pixel at the default size; as many samples on a larger canvas.
+            const step = Math.max(2, Math.floor(c.width / 125));
             for (let gy = 0; gy < grid; ++gy) for (let gx = 0; gx < grid; ++gx) {
               const x0 = Math.floor(gx * c.width / grid), x1 = Math.floor((gx + 1) * c.width / grid);
               const y0 = top + Math.floor(gy * (c.height - top) / grid);
               const y1 = top + Math.floor((gy + 1) * (c.height - top) / grid);
               let r = 0, g = 0, b = 0, n = 0;
-              for (let y = y0; y < y1; y += 2) for (let x = x0; x < x1; x += 2) {
+              for (let y = y0; y < y1; y += step) for (let x = x0; x < x1; x += step) {
                 const o = (y * c.width + x) * 4; r += d[o]; g += d[o + 1]; b += d[o + 2]; ++n;
               }
               out.push([r / Math.max(1, n), g / Math.max(1, n), b / Math.max(1, n)]);
@@ -276,7 +315,7 @@ class Page:
 
     # ------------------------------------------------------------ the frame
     def open_menu(self, index):
-        self.d.find_elements(By.CSS_SELECTOR, "#menubar > .title")[index].click()
+        self.click(self.d.find_elements(By.CSS_SELECTOR, "#menubar > .title")[index])
 
     def menu_item(self, command):
         return self.d.find_element(By.CSS_SELECTOR, f'.item[data-command="{command}"]')
@@ -286,6 +325,12 @@ class Page:
         from selenium.webdriver.common.action_chains import ActionChains
         self.open_menu(title)
         item = self.menu_item(command)
+        if self.touch:
+            parent = self.js("return arguments[0].parentElement.closest('.item');", item)
+            if parent is not None:
+                self.tap(parent)
+            self.tap(item)
+            return
         parent = self.js("const p = arguments[0].parentElement.closest('.item'); return p;", item)
         if parent is not None:
             ActionChains(self.d).move_to_element(parent).perform()
@@ -324,5 +369,5 @@ class Page:
             return True
 
     def close_box(self, box):
-        box.find_element(By.CSS_SELECTOR, ".box-buttons button").click()
+        self.click(box.find_element(By.CSS_SELECTOR, ".box-buttons button"))
         self.wait_for(lambda: self.is_gone(box), 5, "the box to close")

@@ -50,7 +50,10 @@ const RadozuPage = (() => {
   function mark(name, value, at) {
     if (marks.length >= MaxMarks) marks.splice(0, marks.length - MaxMarks + 1);
     marks.push({ name, t: at === undefined ? performance.now() : at, value });
-    if (name === 'first-paint') performance.mark('radozu-first-paint');
+    if (name === 'first-paint') {
+      performance.mark('radozu-first-paint');
+      setTimeout(afterFirstPaint, 0);
+    }
   }
 
   // ------------------------------------------------------------------ elements
@@ -474,8 +477,35 @@ const RadozuPage = (() => {
     push([EventKind.MenuSelect, 0]);
   }
 
+  // ------------------------------------------------------------------ the frame's layout
+  // On a computer the frame is the small classic window, 260 x 400 CSS pixels, resized by its
+  // corner, and the program's picture is as many CSS pixels as the play view (scaled onto the
+  // canvas as a whole, with the nearest pixel, on a dense screen). On a touch screen (a phone
+  // or a tablet) the frame is scaled to fill the screen, keeping its proportions, and laid out
+  // again whenever the screen turns; the play view then reports its size in the screen's own
+  // pixels, so that the program paints its picture at that size itself, as in a large window,
+  // and the canvas shows it pixel for pixel.
+  const FrameWidth = 260, FrameHeight = 400;
+  const touchScreen = matchMedia('(pointer: coarse)');
+  let phone = false;
+  let zoom = 1;
+
+  function layout() {
+    phone = touchScreen.matches;
+    document.documentElement.classList.toggle('phone', phone);
+    zoom = phone ? Math.max(0.5, Math.min(window.innerWidth / FrameWidth, window.innerHeight / FrameHeight)) : 1;
+    frameEl.style.zoom = phone ? String(zoom) : '';
+    if (phone) {
+      frameEl.style.width = '';
+      frameEl.style.height = '';
+    }
+    for (const dialog of document.querySelectorAll('dialog[open]')) placeOverFrame(dialog);
+    if (measureView()) push([EventKind.Resize, viewSize.width, viewSize.height]);
+  }
+
   // ------------------------------------------------------------------ the view
-  let viewSize = { width: 250, height: 333 };
+  let viewSize = { width: 250, height: 333 }; // the program's client size
+  let cssSize = { width: 250, height: 333 };  // the canvas's size in the frame's CSS pixels
   let lastPicture = null;
   const offscreen = document.createElement('canvas');
 
@@ -486,14 +516,28 @@ const RadozuPage = (() => {
     return viewSize.height;
   }
 
-  // The canvas has as many pixels as the screen gives its CSS size, and the program's picture
-  // is scaled onto it as a whole with the nearest pixel, so that it stays sharp on dense screens.
+  // The client's size, for the program: CSS pixels on a computer, the screen's pixels on a
+  // touch screen. True when it changed.
+  function measureView() {
+    const width = Math.max(0, Math.floor(clientEl.clientWidth));
+    const height = Math.max(0, Math.floor(clientEl.clientHeight));
+    const ratio = window.devicePixelRatio || 1;
+    const size = phone
+      ? { width: Math.round(width * zoom * ratio), height: Math.round(height * zoom * ratio) }
+      : { width, height };
+    cssSize = { width, height };
+    const changed = size.width !== viewSize.width || size.height !== viewSize.height;
+    viewSize = size;
+    sizeCanvas();
+    return changed;
+  }
+
   function sizeCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    viewEl.style.width = viewSize.width + 'px';
-    viewEl.style.height = viewSize.height + 'px';
-    const width = Math.max(1, Math.round(viewSize.width * ratio));
-    const height = Math.max(1, Math.round(viewSize.height * ratio));
+    viewEl.style.width = cssSize.width + 'px';
+    viewEl.style.height = cssSize.height + 'px';
+    const width = Math.max(1, phone ? viewSize.width : Math.round(viewSize.width * ratio));
+    const height = Math.max(1, phone ? viewSize.height : Math.round(viewSize.height * ratio));
     if (viewEl.width !== width || viewEl.height !== height) {
       viewEl.width = width;
       viewEl.height = height;
@@ -513,7 +557,7 @@ const RadozuPage = (() => {
   }
 
   function drawPicture() {
-    if (!lastPicture) return;
+    if (!lastPicture || !viewSize.width || !viewSize.height) return;
     const ctx = viewEl.getContext('2d');
     ctx.imageSmoothingEnabled = false;
     const sx = viewEl.width / viewSize.width;
@@ -523,28 +567,30 @@ const RadozuPage = (() => {
   }
 
   function watchViewSize() {
-    const measure = () => {
-      const width = Math.max(0, Math.floor(clientEl.clientWidth));
-      const height = Math.max(0, Math.floor(clientEl.clientHeight));
-      if (width === viewSize.width && height === viewSize.height) return false;
-      viewSize = { width, height };
-      sizeCanvas();
-      return true;
-    };
-    measure();
+    layout();
     new ResizeObserver(() => {
-      if (measure()) push([EventKind.Resize, viewSize.width, viewSize.height]);
+      if (measureView()) push([EventKind.Resize, viewSize.width, viewSize.height]);
     }).observe(clientEl);
+    window.addEventListener('resize', layout);
+    touchScreen.addEventListener('change', layout);
     // A change of the screen's density (another monitor, the browser's zoom) resizes the
-    // canvas's pixels, not the program's.
+    // canvas's pixels (and, on a touch screen, the program's).
     const watchRatio = () => {
       const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
       query.addEventListener('change', () => {
-        sizeCanvas();
+        layout();
         watchRatio();
       }, { once: true });
     };
     watchRatio();
+  }
+
+  // A point of the page in the program's client pixels.
+  function viewPoint(clientX, clientY) {
+    const r = viewEl.getBoundingClientRect();
+    const x = r.width > 0 ? (clientX - r.left) * viewSize.width / r.width : 0;
+    const y = r.height > 0 ? (clientY - r.top) * viewSize.height / r.height : 0;
+    return [Math.floor(x), Math.floor(y)];
   }
 
   const swallowedUp = new Set();
@@ -565,13 +611,13 @@ const RadozuPage = (() => {
       // The second press of a double click is the double click, as the window system says.
       const double = event.detail >= 2 && event.detail % 2 === 0 ? 1 : 0;
       push([EventKind.SetCursor]);
-      push([EventKind.MouseDown, event.button, event.offsetX | 0, event.offsetY | 0, double]);
+      push([EventKind.MouseDown, event.button, ...viewPoint(event.clientX, event.clientY), double]);
     });
     viewEl.addEventListener('mouseup', (event) => {
       updateLocks(event);
       if (swallowedUp.delete(event.button)) return; // the release of the press that closed a menu
       if (event.button !== 0 && event.button !== 2) return;
-      push([EventKind.MouseUp, event.button, event.offsetX | 0, event.offsetY | 0]);
+      push([EventKind.MouseUp, event.button, ...viewPoint(event.clientX, event.clientY)]);
     });
     const overView = () => {
       const last = events[events.length - 1];
@@ -580,6 +626,115 @@ const RadozuPage = (() => {
     viewEl.addEventListener('mouseenter', overView);
     viewEl.addEventListener('mousemove', overView);
     viewEl.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  // ------------------------------------------------------------------ fingers and pads
+  // A finger on the left half of the play view holds the red flag, as the left button does;
+  // one on the right half the white flag, as the right button. Each finger keeps the side it
+  // started on until it lifts, however far it slides. A flag is held while any finger (or pad
+  // button) holds it: its press goes to the program with the first, its release with the
+  // last. Two taps on the same half within the double-click time are a double click (on the
+  // left half it starts a game). The page never scrolls, zooms, selects or opens a menu for a
+  // touch there: the view takes every touch for itself.
+  const DoubleTapMs = 500;  // the double-click time of the classic system
+  const DoubleTapReach = 24; // CSS pixels between the two taps
+  const Button = { red: 0, white: 2 };
+  const holders = { 0: 0, 2: 0 };
+  const fingers = new Map(); // touch identifier -> button
+  let lastTap = null;         // {button, time, x, y} of the last press that was not a double
+
+  function hold(button, point, double) {
+    if (holders[button]++ === 0)
+      push([EventKind.MouseDown, button, point[0], point[1], double ? 1 : 0]);
+  }
+
+  function letGo(button, point) {
+    if (holders[button] > 0 && --holders[button] === 0)
+      push([EventKind.MouseUp, button, point[0], point[1]]);
+  }
+
+  function watchTouch() {
+    const options = { passive: false };
+    viewEl.addEventListener('touchstart', (event) => {
+      event.preventDefault();
+      if (menu.active) {
+        closeMenu();
+        return;
+      }
+      const r = viewEl.getBoundingClientRect();
+      for (const touch of event.changedTouches) {
+        const button = touch.clientX - r.left < r.width / 2 ? Button.red : Button.white;
+        fingers.set(touch.identifier, button);
+        const now = event.timeStamp;
+        const double = lastTap !== null && lastTap.button === button && now - lastTap.time <= DoubleTapMs &&
+          Math.abs(touch.clientX - lastTap.x) <= DoubleTapReach * zoom &&
+          Math.abs(touch.clientY - lastTap.y) <= DoubleTapReach * zoom;
+        lastTap = double ? null : { button, time: now, x: touch.clientX, y: touch.clientY };
+        hold(button, viewPoint(touch.clientX, touch.clientY), double);
+      }
+    }, options);
+    const lift = (event) => {
+      event.preventDefault();
+      for (const touch of event.changedTouches) {
+        if (!fingers.has(touch.identifier)) continue;
+        const button = fingers.get(touch.identifier);
+        fingers.delete(touch.identifier);
+        letGo(button, viewPoint(touch.clientX, touch.clientY));
+      }
+    };
+    viewEl.addEventListener('touchend', (event) => {
+      lift(event);
+      startAudio(); // the end of a touch is what browsers count as the user's gesture
+    }, options);
+    viewEl.addEventListener('touchcancel', lift, options);
+    viewEl.addEventListener('touchmove', (event) => event.preventDefault(), options);
+  }
+
+  // A game pad (the Gamepad API's standard mapping): the left shoulder button or trigger holds
+  // red, the right one white, Start is the start-game command. The pads are read once a frame
+  // while one is connected, and not at all otherwise.
+  const StartCommand = 57600; // ID_FILE_NEW, the menu's ゲーム開始
+  const PadRed = [4, 6], PadWhite = [5, 7], PadStart = 9;
+  const padHeld = { 0: false, 2: false, start: false };
+  let padPolling = false;
+
+  function pressed(pad, indices) {
+    return indices.some((i) => pad.buttons[i] && (pad.buttons[i].pressed || pad.buttons[i].value > 0.5));
+  }
+
+  function readPads() {
+    const pads = Array.from((navigator.getGamepads && navigator.getGamepads()) || []).filter((p) => p);
+    const now = { 0: false, 2: false, start: false };
+    for (const pad of pads) {
+      now[0] = now[0] || pressed(pad, PadRed);
+      now[2] = now[2] || pressed(pad, PadWhite);
+      now.start = now.start || pressed(pad, [PadStart]);
+    }
+    for (const button of [Button.red, Button.white]) {
+      if (now[button] === padHeld[button]) continue;
+      padHeld[button] = now[button];
+      if (now[button] && !menu.active) hold(button, [0, 0], false);
+      else if (!now[button]) letGo(button, [0, 0]);
+    }
+    if (now.start && !padHeld.start && !menu.active) push([EventKind.Command, StartCommand]);
+    padHeld.start = now.start;
+    return pads.length > 0;
+  }
+
+  function pollPads() {
+    if (readPads()) {
+      requestAnimationFrame(pollPads);
+    } else {
+      padPolling = false;
+    }
+  }
+
+  function watchPads() {
+    window.addEventListener('gamepadconnected', () => {
+      if (padPolling) return;
+      padPolling = true;
+      requestAnimationFrame(pollPads);
+    });
   }
 
   // ------------------------------------------------------------------ cursors and icons
@@ -611,34 +766,63 @@ const RadozuPage = (() => {
     viewEl.style.cursor = id && cursors.has(id) ? cursors.get(id) : 'default';
   }
 
+  // The program hands over every size of its icons at its start. Turning a picture into an
+  // address the page can show costs a PNG encoding (milliseconds for the large sizes), so each
+  // size is kept as pixels and encoded only when it is first shown: the page's own icon once
+  // the first paint is out, a dialog's icon when the dialog opens.
   function defineIcon(id, width, height, argb) {
+    if (!icons.has(id)) icons.set(id, new Map());
+    icons.get(id).set(width, { width, height, argb: new Uint32Array(argb), url: null });
+    if (!pageIcon || width === 16) pageIcon = { id, size: width };
+  }
+
+  function encodeIcon(picture) {
+    if (picture.url) return picture.url;
     const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
+    canvas.width = picture.width;
+    canvas.height = picture.height;
     const ctx = canvas.getContext('2d');
-    const image = ctx.createImageData(width, height);
-    for (let i = 0; i < width * height; ++i) {
+    const image = ctx.createImageData(picture.width, picture.height);
+    const argb = picture.argb;
+    for (let i = 0; i < argb.length; ++i) {
       const p = argb[i];
-      image.data.set([(p >>> 16) & 255, (p >>> 8) & 255, p & 255, (p >>> 24) & 255], i * 4);
+      const o = i * 4;
+      image.data[o] = (p >>> 16) & 255;
+      image.data[o + 1] = (p >>> 8) & 255;
+      image.data[o + 2] = p & 255;
+      image.data[o + 3] = (p >>> 24) & 255;
     }
     ctx.putImageData(image, 0, 0);
-    if (!icons.has(id)) icons.set(id, new Map());
-    icons.get(id).set(width, canvas.toDataURL());
-    if (width === 16 || !document.querySelector('link[rel="icon"]')) {
-      let link = document.querySelector('link[rel="icon"]');
-      if (!link) {
-        link = document.createElement('link');
-        link.rel = 'icon';
-        document.head.appendChild(link);
-      }
-      link.href = canvas.toDataURL();
+    picture.url = canvas.toDataURL();
+    return picture.url;
+  }
+
+  // What the first picture need not wait for: the page's icon, and the service worker that
+  // keeps a copy of the site for playing offline (service-worker.js, written by the build).
+  function afterFirstPaint() {
+    showPageIcon();
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('service-worker.js').catch((e) =>
+        console.warn('radozu: the page cannot be kept for playing offline', e));
     }
+  }
+
+  let pageIcon = null;
+  function showPageIcon() {
+    if (!pageIcon) return;
+    let link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+      link = document.createElement('link');
+      link.rel = 'icon';
+      document.head.appendChild(link);
+    }
+    link.href = iconUrl(pageIcon.id, pageIcon.size);
   }
 
   function iconUrl(id, size) {
     const sizes = icons.get(id);
     if (!sizes) return '';
-    return sizes.get(size) || sizes.values().next().value;
+    return encodeIcon(sizes.get(size) || sizes.values().next().value);
   }
 
   // ------------------------------------------------------------------ the status bar
@@ -675,15 +859,20 @@ const RadozuPage = (() => {
     return modalCount;
   }
 
-  // Boxes and dialogs open over the middle of the frame, as the framework places them.
+  // Boxes and dialogs open over the middle of the frame, as the framework places them, moved
+  // as little as needed to stay inside the page's window; on a touch screen at the frame's scale.
   function placeOverFrame(dialog) {
+    const scale = phone ? zoom : 1;
+    dialog.style.zoom = phone ? String(zoom) : '';
+    dialog.style.margin = '0';
     const frame = frameEl.getBoundingClientRect();
     const box = dialog.getBoundingClientRect();
-    const left = Math.max(0, Math.round(frame.left + (frame.width - box.width) / 2));
-    const top = Math.max(0, Math.round(frame.top + (frame.height - box.height) / 2));
-    dialog.style.margin = '0';
-    dialog.style.left = left + 'px';
-    dialog.style.top = top + 'px';
+    const clamp = (v, room) => Math.max(0, Math.min(v, room));
+    const left = clamp(Math.round(frame.left + (frame.width - box.width) / 2), window.innerWidth - box.width);
+    const top = clamp(Math.round(frame.top + (frame.height - box.height) / 2), window.innerHeight - box.height);
+    // A scaled element's own offsets are scaled with it.
+    dialog.style.left = left / scale + 'px';
+    dialog.style.top = top / scale + 'px';
   }
 
   function showModal(dialog) {
@@ -945,6 +1134,9 @@ const RadozuPage = (() => {
   let audio = null;
   let beepCount = 0;
   function startAudio() {
+    // Only an event the browser counts as the user's gesture may start sound; asking at any
+    // other (a bare Ctrl press, a touch that is still down) only earns a warning.
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     try {
       if (!audio) {
         const Context = window.AudioContext || window.webkitAudioContext;
@@ -1042,11 +1234,16 @@ const RadozuPage = (() => {
 
   async function openPlayFolder(folder) {
     const FS = program.fs;
-    FS.mkdir(folder);
+    const early = folder === EarlyFolder ? earlyLoad : null;
+    if (!early) FS.mkdir(folder);
     if (program.idbfs && window.indexedDB) {
       try {
-        FS.mount(program.idbfs, {}, folder);
-        await withLock(() => syncfs(true));
+        if (early) {
+          await early;
+        } else {
+          FS.mount(program.idbfs, {}, folder);
+          await withLock(() => syncfs(true));
+        }
         persistent = true;
         baseline = localFiles(folder);
       } catch (e) {
@@ -1117,9 +1314,12 @@ const RadozuPage = (() => {
     statusEl = $('statusbar');
     watchViewSize();
     watchMouse();
+    watchTouch();
+    watchPads();
     document.addEventListener('keydown', onKeyDown);
     document.addEventListener('keyup', onKeyUp);
-    document.addEventListener('pointerdown', startAudio, { capture: true });
+    for (const kind of ['pointerdown', 'pointerup', 'click'])
+      document.addEventListener(kind, startAudio, { capture: true });
     document.addEventListener('mousedown', (event) => {
       if (menu.active && !menubarEl.contains(event.target)) closeMenu();
     });
@@ -1129,11 +1329,48 @@ const RadozuPage = (() => {
     });
   }
 
+  // The program's code is fetched and compiled from here, while radozu.js still loads (the
+  // page's head asks for it first): the compiled module is ready for radozu.js to instantiate
+  // as soon as it runs. A server that does not send application/wasm defeats the streaming
+  // compile; then the bytes are compiled once they are all in.
+  const ProgramFile = 'radozu.wasm';
+  const compiled = (typeof WebAssembly === 'object' && WebAssembly.compileStreaming)
+    ? WebAssembly.compileStreaming(fetch(ProgramFile, { credentials: 'same-origin' }))
+      .catch(() => fetch(ProgramFile, { credentials: 'same-origin' })
+        .then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+    : null;
+
+  // The play folder's files are read from IndexedDB as soon as radozu.js has set up its file
+  // system, before the program's code is compiled, so that the program finds them loaded.
+  const EarlyFolder = '/play';
+  let earlyLoad = null;
+  function startEarlyLoad() {
+    if (typeof FS === 'undefined' || typeof IDBFS === 'undefined' || !window.indexedDB) return;
+    const fs = FS, idbfs = IDBFS;
+    earlyLoad = (async () => {
+      fs.mkdir(EarlyFolder);
+      fs.mount(idbfs, {}, EarlyFolder);
+      await withLock(() => new Promise((resolve, reject) =>
+        fs.syncfs(true, (err) => (err ? reject(err) : resolve()))));
+    })();
+    // A failure is reported when the program asks for the folder.
+    earlyLoad.catch(() => {});
+  }
+
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => crashed(what),
+    preInit: [startEarlyLoad],
   };
+  if (compiled) {
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((e) => crashed(e));
+      return {};
+    };
+  }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
