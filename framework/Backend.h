@@ -15,6 +15,7 @@
 #include "framework/Types.h"
 
 #include <cstdint>
+#include <vector>
 
 class CWnd;
 class CDialog;
@@ -131,8 +132,9 @@ public:
     // --- menus and the status bar ---
     // CMenu::CheckMenuItem: show or clear the check mark of a menu item.
     virtual void SetMenuItemCheck(WindowId frame, UINT commandId, bool checked) = 0;
-    // CStatusBar::SetIndicators: the pane count; pane 0 stretches, the others fit their text.
-    virtual void SetStatusPaneCount(WindowId statusBar, int count) = 0;
+    // CStatusBar::SetIndicators: one pane per indicator text (empty for pane 0); pane 0
+    // stretches, each other pane is as wide as its text, whether it shows it or not.
+    virtual void SetStatusPanes(WindowId statusBar, const std::vector<CString>& indicatorTexts) = 0;
     // CStatusBar::SetPaneText.
     virtual void SetStatusPaneText(WindowId statusBar, int pane, const CString& text) = 0;
     // CStatusBar's idle update of the lock indicators.

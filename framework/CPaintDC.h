@@ -1,7 +1,8 @@
 #pragma once
 #include "framework/Win32MacroGuard.h"
 // CPaintDC: the device context of one paint of a window. Construction asks the backend for the
-// window's surface and draws on it; destruction hands the finished surface back to be shown.
+// window's surface and draws on it (a surface that has not followed the client's size yet is
+// resized first, and erased); destruction hands the finished surface back to be shown.
 // When the invalidation asked for erasing, the surface is erased with the window colour before
 // the first drawing that does not cover all of it; a picture stretched over the whole surface
 // first hides the erase completely, and then it is skipped.

@@ -22,7 +22,10 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         panes.push_back(pane);
     }
     m_panes = std::move(panes);
-    GetBackend().SetStatusPaneCount(m_hWnd, GetCount());
+    std::vector<CString> indicators;
+    for (const Pane& pane : m_panes)
+        indicators.push_back(pane.indicator);
+    GetBackend().SetStatusPanes(m_hWnd, indicators);
     UpdateIndicators();
     return TRUE;
 }

@@ -82,6 +82,20 @@ Surface& EmptySurface() {
     static thread_local Surface empty;
     return empty;
 }
+
+// A surface that has not followed a change of the client's size yet takes the new size and is
+// painted whole: nothing of the old picture is left on it.
+PaintTarget FollowClientSize(const CWnd& wnd, PaintTarget target) {
+    if (target.surface == nullptr)
+        return target;
+    CRect client;
+    wnd.GetClientRect(&client);
+    if (target.surface->Width() != client.Width() || target.surface->Height() != client.Height()) {
+        target.surface->Resize(client.Width(), client.Height());
+        target.erase = true;
+    }
+    return target;
+}
 } // namespace
 
 Surface& CPaintDC::Prepare(const PaintTarget& target) {
@@ -90,7 +104,8 @@ Surface& CPaintDC::Prepare(const PaintTarget& target) {
     return *target.surface;
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : CPaintDC(pWnd, pWnd->GetBackend().BeginPaint(pWnd->m_hWnd)) {}
+CPaintDC::CPaintDC(CWnd* pWnd)
+    : CPaintDC(pWnd, FollowClientSize(*pWnd, pWnd->GetBackend().BeginPaint(pWnd->m_hWnd))) {}
 
 CPaintDC::CPaintDC(CWnd* pWnd, const PaintTarget& target)
     : CDC(Prepare(target)), m_pWnd(pWnd), m_bErased(target.erase) {

@@ -261,9 +261,8 @@ void HeadlessBackend::ResizeClient(WindowId id, int width, int height) {
     Window* w = Find(id);
     if (w == nullptr)
         return;
+    // The view's surface follows at its next paint (CPaintDC), as on a screen.
     w->client = CSize(std::max(0, width), std::max(0, height));
-    if (w->kind == WindowKind::View)
-        w->surface.Resize(w->client.cx, w->client.cy);
     BackendEvents::Resized(*w->wnd, w->client);
 }
 
@@ -434,9 +433,10 @@ bool HeadlessBackend::IsMenuItemChecked(WindowId frame, UINT commandId) const {
     return it != w->menuChecks.end() && it->second;
 }
 
-void HeadlessBackend::SetStatusPaneCount(WindowId statusBar, int count) {
+void HeadlessBackend::SetStatusPanes(WindowId statusBar,
+                                     const std::vector<CString>& indicatorTexts) {
     if (Window* w = Find(statusBar))
-        w->panes.assign(std::size_t(std::max(0, count)), CString());
+        w->panes.assign(indicatorTexts.size(), CString());
 }
 
 void HeadlessBackend::SetStatusPaneText(WindowId statusBar, int pane, const CString& text) {

@@ -2,7 +2,6 @@
 
 #include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CStatusBar.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/Resources.h"
@@ -466,20 +465,13 @@ void QtBackend::SetMenuItemCheck(WindowId frame, UINT commandId, bool checked) {
         f->SetMenuCheck(commandId, checked);
 }
 
-void QtBackend::SetStatusPaneCount(WindowId statusBar, int count) {
+void QtBackend::SetStatusPanes(WindowId statusBar, const std::vector<CString>& indicatorTexts) {
     QtFrameWindow* frame = FrameOf(statusBar);
-    const Window* w = Find(statusBar);
-    if (frame == nullptr || w == nullptr)
+    if (frame == nullptr || Find(statusBar) == nullptr)
         return;
-    auto* bar = dynamic_cast<CStatusBar*>(w->wnd);
     std::vector<QString> indicators;
-    for (int i = 0; i < count; ++i) {
-        UINT itemId = bar != nullptr ? bar->GetItemID(i) : 0;
-        CString text = itemId != 0 && w->wnd->GetApp() != nullptr
-                           ? w->wnd->GetApp()->LoadString(itemId)
-                           : CString();
+    for (const CString& text : indicatorTexts)
         indicators.push_back(DecodeText(text));
-    }
     frame->CreatePanes(indicators);
 }
 

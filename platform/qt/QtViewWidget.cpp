@@ -38,11 +38,6 @@ void QtViewWidget::Validate() {
 
 PaintTarget QtViewWidget::BeginPaint() {
     PaintTarget target;
-    // A size the surface has not followed yet repaints whole.
-    if (m_surface.Width() != width() || m_surface.Height() != height()) {
-        m_surface.Resize(width(), height());
-        m_erase = true;
-    }
     target.surface = &m_surface;
     target.erase = m_erase;
     Validate();

@@ -2,7 +2,6 @@
 
 #include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CStatusBar.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/Cp932.h"
@@ -136,13 +135,7 @@ PaintTarget WebBackend::BeginPaint(WindowId id) {
     Window* w = Find(id);
     if (w == nullptr || w->kind != WindowKind::View)
         return {};
-    bool erase = m_queue.BeginPaint(id);
-    // A size the surface has not followed yet repaints whole.
-    if (w->surface.Width() != w->size.cx || w->surface.Height() != w->size.cy) {
-        w->surface.Resize(w->size.cx, w->size.cy);
-        erase = true;
-    }
-    return PaintTarget{&w->surface, erase};
+    return PaintTarget{&w->surface, m_queue.BeginPaint(id)};
 }
 
 void WebBackend::EndPaint(WindowId id) {
@@ -395,19 +388,9 @@ void WebBackend::SetMenuItemCheck(WindowId, UINT commandId, bool checked) {
     WebPage::SetMenuCheck(commandId, checked);
 }
 
-void WebBackend::SetStatusPaneCount(WindowId statusBar, int count) {
-    const Window* w = Find(statusBar);
-    if (w == nullptr)
-        return;
-    auto* bar = dynamic_cast<CStatusBar*>(w->wnd);
-    std::vector<CString> indicators;
-    for (int i = 0; i < count; ++i) {
-        UINT itemId = bar != nullptr ? bar->GetItemID(i) : 0;
-        indicators.push_back(itemId != 0 && w->wnd->GetApp() != nullptr
-                                 ? w->wnd->GetApp()->LoadString(itemId)
-                                 : CString());
-    }
-    WebPage::SetStatusPanes(WebJson::Strings(indicators));
+void WebBackend::SetStatusPanes(WindowId statusBar, const std::vector<CString>& indicatorTexts) {
+    if (Find(statusBar) != nullptr)
+        WebPage::SetStatusPanes(WebJson::Strings(indicatorTexts));
 }
 
 void WebBackend::SetStatusPaneText(WindowId, int pane, const CString& text) {

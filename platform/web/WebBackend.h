@@ -44,7 +44,7 @@ public:
                       UINT type) override;
     int RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowId owner) override;
     void SetMenuItemCheck(WindowId frame, UINT commandId, bool checked) override;
-    void SetStatusPaneCount(WindowId statusBar, int count) override;
+    void SetStatusPanes(WindowId statusBar, const std::vector<CString>& indicatorTexts) override;
     void SetStatusPaneText(WindowId statusBar, int pane, const CString& text) override;
     bool IsLockOn(LockKey key) const override;
     void MessageBeep(UINT type) override;

@@ -2,7 +2,6 @@
 
 #include "framework/BackendEvents.h"
 #include "framework/CDialog.h"
-#include "framework/CStatusBar.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/Messages.h"
@@ -174,8 +173,11 @@ std::intptr_t Win32Backend::Deliver(std::uint32_t id, std::uint32_t message, std
     if (w == nullptr)
         return 0;
     CWnd& wnd = *w->wnd;
+    // The two 16-bit halves of an lParam (the hit-test code and mouse message, the size).
     const auto low = [](std::intptr_t value) { return UINT(std::uintptr_t(value) & 0xFFFF); };
-    const auto high = [](std::intptr_t value) { return UINT((std::uintptr_t(value) >> 16) & 0xFFFF); };
+    const auto high = [](std::intptr_t value) {
+        return UINT((std::uintptr_t(value) >> 16) & 0xFFFF);
+    };
     switch (message) {
     case WM_SETCURSOR:
         BackendEvents::MouseOver(wnd, low(lParam), high(lParam));
@@ -224,11 +226,6 @@ Win32Native::WindowEvents::Picture Win32Backend::Paint(std::uint32_t id, int wid
     if (w == nullptr || w->kind != WindowKind::View)
         return {};
     if (width >= 0 && height >= 0) {
-        // A size the surface has not followed yet repaints whole.
-        if (w->surface.Width() != width || w->surface.Height() != height) {
-            w->surface.Resize(width, height);
-            w->erase = true;
-        }
         BackendEvents::Paint(*w->wnd);
         w = Find(id);
         if (w == nullptr)
@@ -381,11 +378,6 @@ PaintTarget Win32Backend::BeginPaint(WindowId id) {
     Window* w = Find(id);
     if (w == nullptr || w->kind != WindowKind::View)
         return {};
-    CSize size = GetClientSize(id);
-    if (w->surface.Width() != size.cx || w->surface.Height() != size.cy) {
-        w->surface.Resize(size.cx, size.cy);
-        w->erase = true;
-    }
     if (m_trace != nullptr)
         Trace("paint-begin", std::to_string(id));
     PaintTarget target{&w->surface, w->erase};
@@ -492,19 +484,14 @@ void Win32Backend::SetMenuItemCheck(WindowId frame, UINT commandId, bool checked
         Win32Native::CheckMenuCommand(w->native, commandId, checked);
 }
 
-void Win32Backend::SetStatusPaneCount(WindowId statusBar, int count) {
+void Win32Backend::SetStatusPanes(WindowId statusBar,
+                                  const std::vector<CString>& indicatorTexts) {
     const Window* w = Find(statusBar);
     if (w == nullptr)
         return;
-    auto* bar = dynamic_cast<CStatusBar*>(w->wnd);
     std::vector<std::wstring> indicators;
-    for (int i = 0; i < count; ++i) {
-        UINT itemId = bar != nullptr ? bar->GetItemID(i) : 0;
-        CString text = itemId != 0 && w->wnd->GetApp() != nullptr
-                           ? w->wnd->GetApp()->LoadString(itemId)
-                           : CString();
+    for (const CString& text : indicatorTexts)
         indicators.push_back(WidenText(text));
-    }
     Win32Native::SetStatusPanes(w->native, indicators);
 }
 
