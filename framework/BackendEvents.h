@@ -11,9 +11,10 @@
 // - a change of size, and the return of a minimised frame, repaint the whole window;
 // - a key press is offered to the frame's accelerators before it reaches the window, for the
 //   backends whose window system does not translate accelerators itself.
-// A backend only translates: it turns its events into these calls, and calls nothing else of
-// the program (no SendMessage, no handler of its own). The order of the calls is the backend's
-// loop's (a native one, or framework/MessageQueue). Every function says who calls it and when.
+// A backend only translates: it turns its window system's events into these calls and sends the
+// program no message itself (what it does for a running dialog, Backend::RunDialog says). The
+// order of the calls is its loop's: the window system's own (Qt, Win32), or the framework's
+// MessageQueue (headless, web). Every function says who calls it and when.
 
 #include "framework/Types.h"
 
