@@ -65,19 +65,32 @@ public:
     bool Playing() const { return m_view.m_nGameState == GAME_PLAYING; }
 
 private:
+    using Kind = ReplayAction::Kind;
     void PressButtons(BOOL red, BOOL white) {
-        if (m_view.m_bRedUp != red)
+        if (m_view.m_bRedUp != red) {
             red ? m_backend.MouseDown(Button::Left) : m_backend.MouseUp(Button::Left);
-        if (m_view.m_bWhiteUp != white)
+            Record(red ? Kind::MouseDown : Kind::MouseUp, 0);
+        }
+        if (m_view.m_bWhiteUp != white) {
             white ? m_backend.MouseDown(Button::Right) : m_backend.MouseUp(Button::Right);
+            Record(white ? Kind::MouseDown : Kind::MouseUp, 1);
+        }
         m_backend.RunFor(0);
     }
     void PressKeys(BOOL red, BOOL white) {
-        if (m_view.m_bRedUp != red)
+        if (m_view.m_bRedUp != red) {
             red ? m_backend.KeyDown(kKeyF) : m_backend.KeyUp(kKeyF);
-        if (m_view.m_bWhiteUp != white)
+            Record(red ? Kind::KeyDown : Kind::KeyUp, kKeyF);
+        }
+        if (m_view.m_bWhiteUp != white) {
             white ? m_backend.KeyDown(kKeyJ) : m_backend.KeyUp(kKeyJ);
+            Record(white ? Kind::KeyDown : Kind::KeyUp, kKeyJ);
+        }
         m_backend.RunFor(0);
+    }
+    void Record(Kind kind, UINT value) {
+        if (m_options.recording != nullptr)
+            m_options.recording->push_back(ReplayAction{m_backend.Now(), kind, value, {}});
     }
 
     const SimOptions& m_options;
@@ -160,8 +173,14 @@ bool GameSimulator::Start(std::string& error) {
     }
     CTobrell01View* view = m_program->view;
     backend.RunUntil([&] { return !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
+    if (m_options.recording != nullptr && m_options.name)
+        m_options.recording->push_back(
+            ReplayAction{backend.Now(), ReplayAction::Kind::Name, 0, Cp932ToUtf8(*m_options.name)});
     if (m_options.arrows) {
         backend.Command(ID_ARROW_SHOW);
+        if (m_options.recording != nullptr)
+            m_options.recording->push_back(
+                ReplayAction{backend.Now(), ReplayAction::Kind::Command, ID_ARROW_SHOW, {}});
         backend.RunFor(0);
     }
     return true;
@@ -229,6 +248,8 @@ void GameSimulator::PlayGame(int game, std::ostream& trace, SimSummary& summary)
     perGame.seed = m_options.seed + DWORD(game); // each game's human errs differently
     Player player(perGame, backend, *view);
     backend.Command(ID_FILE_NEW);
+    if (m_options.recording != nullptr)
+        m_options.recording->push_back(ReplayAction{backend.Now(), ReplayAction::Kind::Command, ID_FILE_NEW, {}});
     backend.RunFor(0);
     backend.RunUntil([&] { return player.Playing() && !backend.IsInvalid(view->m_hWnd); }, kWaitMs);
     while (player.Playing()) {

@@ -6,12 +6,14 @@
 // messages: the mouse for the obeying player, the F and J keys for the human-like one.
 
 #include "framework/Types.h"
+#include "tools/radozu-sim/GameReplay.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class HeadlessBackend;
 class CTobrell01View;
@@ -37,6 +39,9 @@ struct SimOptions {
     int viewHeight = 333;
     std::optional<std::string> snapshot; // a PNG of the view after the paint that shows...
     long long snapshotAt = 1;            // ...this command of the run (1: the first one)
+    // When set, every input the player gives, with its virtual time, as a recording's actions
+    // (GameReplay.h): playing them again gives the same games.
+    std::vector<ReplayAction>* recording = nullptr;
 };
 
 struct SimSummary {

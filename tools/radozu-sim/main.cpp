@@ -2,7 +2,8 @@
 //
 //   radozu-sim [--games N] [--seed S] [--player obey|idle|human] [--reaction MS] [--errors P]
 //              [--limit N] [--arrows] [--name TEXT] [--trace] [--size WxH]
-//              [--snapshot FILE [--snapshot-at N]]
+//              [--snapshot FILE [--snapshot-at N]] [--record FILE [--digest N]... [--comment TEXT]...]
+//   radozu-sim --replay FILE [--update]
 //
 // It runs in the current directory, which must hold KELDOVAR.DIB; KELDOVAR.dat there is read
 // (made when missing) and rewritten after every ranked game, as the game itself does.
@@ -13,8 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,8 +41,17 @@ constexpr const char kUsage[] =
     "  --snapshot FILE    writes the view as a PNG after the paint that shows the first\n"
     "                     command of the first game\n"
     "  --snapshot-at N    ...after the paint that shows the run's command N instead\n"
+    "  --record FILE      also writes the games as a recording (the player's input with its\n"
+    "                     times, and what the program did), played again in a fresh folder\n"
+    "  --digest N         the recording digests the paint that shows the run's command N\n"
+    "                     (may be given again; default 1)\n"
+    "  --comment TEXT     a line at the top of the recording (may be given again)\n"
+    "  --replay FILE      plays a recording's input in a fresh folder and compares what the\n"
+    "                     program does with the recording; prints the first differing line\n"
+    "  --update           with --replay: writes what the program did into FILE instead\n"
     "Prints one summary line: games, commands (every command whose deadline came), best and\n"
-    "mean score, simulated seconds and commands per second of real time.\n";
+    "mean score, simulated seconds and commands per second of real time.\n"
+    "Recordings and replays use KELDOVAR.DIB of the current directory and no table.\n";
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "radozu-sim: %s\n%s", message.c_str(), kUsage);
@@ -74,9 +88,74 @@ void ParseSize(const std::string& option, const std::string& value, SimOptions& 
 
 } // namespace
 
+// --replay FILE [--update]: the recording played again, and compared or rewritten.
+int Replay(const std::string& path, bool update) {
+    try {
+        std::ifstream in(path);
+        if (!in)
+            Fail("cannot read " + path);
+        const ReplayFile file = ReadReplay(in);
+        const std::vector<std::string> output = PlayReplay(file.input, "KELDOVAR.DIB");
+        if (update) {
+            std::ofstream out(path, std::ios::trunc);
+            WriteReplay(out, file.input, output);
+            if (!out.good())
+                Fail("cannot write " + path);
+            std::printf("radozu-sim: %s: %zu lines of output written\n", path.c_str(), output.size());
+            return 0;
+        }
+        const std::string difference = DescribeFirstDifference(file.expected, output, file.expectedLine);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "radozu-sim: %s differs from its recording, %s\n", path.c_str(),
+                         difference.c_str());
+            return 1;
+        }
+        std::printf("radozu-sim: %s replays as recorded (%zu lines)\n", path.c_str(), output.size());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "radozu-sim: %s: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+}
+
+// --record FILE: the games just played as a recording, played again in a fresh folder for its
+// output; the replay must give as many commands as the games had.
+int WriteRecording(const std::string& path, const SimOptions& options, ReplayInput input,
+                   std::vector<ReplayAction> actions, const SimSummary& summary) {
+    input.seed = options.seed;
+    input.width = options.viewWidth;
+    input.height = options.viewHeight;
+    input.actions = std::move(actions);
+    if (input.digests.empty())
+        input.digests.push_back(1);
+    try {
+        const std::vector<std::string> output = PlayReplay(input, "KELDOVAR.DIB");
+        const long long commands = std::count_if(output.begin(), output.end(), [](const std::string& line) {
+            return line.rfind("command ", 0) == 0;
+        });
+        if (commands != summary.commands) {
+            std::fprintf(stderr, "radozu-sim: the recording replays %lld commands, the games had %lld\n",
+                         commands, summary.commands);
+            return 1;
+        }
+        std::ofstream out(path, std::ios::trunc);
+        WriteReplay(out, input, output);
+        if (!out.good())
+            Fail("cannot write " + path);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "radozu-sim: %s: %s\n", path.c_str(), e.what());
+        return 1;
+    }
+}
+
 int RunSimulator(int argc, char** argv) {
     SimOptions options;
     bool snapshotAtGiven = false;
+    std::optional<std::string> record, replay;
+    bool update = false;
+    ReplayInput recordInput;
+    std::vector<ReplayAction> recorded;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::string value;
@@ -126,6 +205,16 @@ int RunSimulator(int argc, char** argv) {
         } else if (option == "--snapshot-at") {
             options.snapshotAt = ParseInteger(option, next(), 1, 2000000000);
             snapshotAtGiven = true;
+        } else if (option == "--record") {
+            record = next();
+        } else if (option == "--digest") {
+            recordInput.digests.push_back(ParseInteger(option, next(), 1, 2000000000));
+        } else if (option == "--comment") {
+            recordInput.comments.push_back("# " + next());
+        } else if (option == "--replay") {
+            replay = next();
+        } else if (option == "--update" && !hasValue) {
+            update = true;
         } else if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -133,6 +222,14 @@ int RunSimulator(int argc, char** argv) {
             Fail("unknown option \"" + option + "\"");
         }
     }
+    if (replay)
+        return Replay(*replay, update);
+    if (update)
+        Fail("--update needs --replay FILE");
+    if (!record && (!recordInput.digests.empty() || !recordInput.comments.empty()))
+        Fail("--digest and --comment need --record FILE");
+    if (record)
+        options.recording = &recorded;
     if (snapshotAtGiven && !options.snapshot)
         Fail("--snapshot-at needs --snapshot FILE");
     if (options.snapshot && (options.viewWidth == 0 || options.viewHeight == 0))
@@ -161,6 +258,8 @@ int RunSimulator(int argc, char** argv) {
         std::fprintf(stderr, "radozu-sim: no snapshot: %s\n", error.c_str());
         return 1;
     }
+    if (record)
+        return WriteRecording(*record, options, recordInput, recorded, summary);
     return 0;
 }
 
