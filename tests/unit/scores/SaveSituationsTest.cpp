@@ -289,6 +289,14 @@ TEST_F(SaveSituations, AccessControlListsAndAttributesStayAsTheyWere) {
         EXPECT_EQ(StatOf(path).st_mode & 07777u, bits);
         EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(folder),
                   std::set<std::string>{"KELDOVAR.dat"});
+        // The second player's own save is still allowed (in place: the file is not theirs).
+        if (RunningAsRoot() && before.count(kAccessAcl) != 0 && before.at(kAccessAcl) == secondPlayer) {
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+            WriteBytes(path, Bytes(kOldRows) + "tail"s); // as the owner, through the list's mask
+            EXPECT_EQ(RunUnprivileged([&] { return SaveNewTable(path); }), "");
+            EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "tail"s);
+            EXPECT_EQ(AttributesOf(path), before);
+        }
     }
     ::removexattr(folder.c_str(), kDefaultAcl);
     ::umount2(folder.c_str(), MNT_DETACH);
