@@ -1,6 +1,6 @@
 // The framework's message queue, which the backends without a loop of their own use: what comes
-// next (messages, the window system's events, paints, timers), how timers keep their beat, and
-// the input a box refuses.
+// next (messages, the window system's events, paints, timers), how timers keep their beat, the
+// input a box refuses and the accelerators a key press is offered to first.
 
 #include "TestApp.h"
 
@@ -250,6 +250,43 @@ TEST_F(QueueFixture, MessageForAWindowThatIsGoneIsDropped) {
     EXPECT_FALSE(m_queue.IsInvalid(3));
 }
 
+// ------------------------------------------------------------------ key presses
+
+struct KeyCase {
+    const char* name;
+    UINT key;
+    bool ctrl;
+    const char* reached; // what the program logged
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyPress : public ::testing::TestWithParam<KeyCase> {};
+
+// The headless loop, like the window system's, offers a key press to the frame's accelerators
+// before the view gets it, and only with the modifiers the entry names.
+TEST_P(KeyPress, AnAcceleratorBecomesItsCommandAnyOtherKeyReachesTheView) {
+    TestProgram p;
+    ASSERT_TRUE(p.started);
+    p.backend.RunFor(0);
+    TestLog().clear();
+    if (GetParam().ctrl)
+        p.backend.ControlKey(GetParam().key);
+    else
+        p.backend.KeyDown(GetParam().key);
+    EXPECT_TRUE(TestLog().empty()); // queued, not handled while the script runs
+    p.backend.RunFor(0);
+    EXPECT_EQ(TestLog(), (std::vector<std::string>{GetParam().reached}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPress,
+                         ::testing::Values(KeyCase{"CtrlT", 'T', true, "view"},
+                                           KeyCase{"TWithoutCtrl", 'T', false, "key 84"},
+                                           KeyCase{"CtrlU", 'U', true, "key 85"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------------------ input while a box is open
 
 struct RefusedCase {
@@ -298,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](HeadlessBackend& b) { b.MouseDown(HeadlessBackend::Button::Left); }},
         RefusedCase{"KeyDown", [](HeadlessBackend& b) { b.KeyDown('F'); }},
         RefusedCase{"KeyUp", [](HeadlessBackend& b) { b.KeyUp('F'); }},
-        RefusedCase{"AcceleratorKey", [](HeadlessBackend& b) { b.ControlKey('S'); }},
+        RefusedCase{"AcceleratorKey", [](HeadlessBackend& b) { b.ControlKey('T'); }},
         RefusedCase{"MenuCommand", [](HeadlessBackend& b) { b.Command(ID_TEST_APP_ONLY); }},
         RefusedCase{"MouseOver", [](HeadlessBackend& b) { b.MoveMouse(); }},
         RefusedCase{"CloseRequest", [](HeadlessBackend& b) { b.Close(); }}),

@@ -109,7 +109,10 @@ const Resources& TestResources() {
         {AFX_IDS_APP_TITLE, "radozu"},
         {AFX_IDS_IDLEMESSAGE, "Ready"},
     };
-    static const Resources res = {strings, {}, {}, {}, {}, {}};
+    // Ctrl+T is the view's command; no other key is an accelerator.
+    static constexpr AcceleratorEntry keys[] = {{FVIRTKEY | FCONTROL, 'T', ID_TEST_VIEW_ONLY}};
+    static constexpr AcceleratorTable accelerators[] = {{IDR_TEST, keys}};
+    static const Resources res = {strings, {}, accelerators, {}, {}, {}};
     return res;
 }
 
