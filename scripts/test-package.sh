@@ -69,11 +69,12 @@ diff "$out/tracked.txt" "$out/tarball.txt" >"$out/tarball.diff" ||
 mkdir "$out/clean"
 tar -xzf "$tarball" -C "$out/clean"
 [ ! -e "$out/clean/radozu-$version/.git" ] || fail "the tarball holds .git"
+# It runs niced, so that the programs started below keep their pace on a machine of two cores.
 (
     cd "$out/clean/radozu-$version"
     SECONDS=0
-    cmake --preset package && cmake --build --preset package -j "$jobs" &&
-        (cd build/package && cpack -G DEB) && echo "the package from the tarball built in $SECONDS s"
+    nice -n 10 cmake --preset package && nice -n 10 cmake --build --preset package -j "$jobs" &&
+        (cd build/package && nice -n 10 cpack -G DEB) && echo "the package from the tarball built in $SECONDS s"
 ) >"$out/clean.log" 2>&1 &
 clean_build=$!
 pids+=($clean_build)
