@@ -30,26 +30,21 @@ struct KeyModifiers {
 namespace BackendEvents {
 
 // ------------------------------------------------------------------ input (refused while modal)
-// Every backend, for a mouse button on a window: WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK
-// or the right button's three, with the MK_ flags and the client position (MAKELPARAM(x, y)).
+// Every backend (headless and web through MessageQueue), for a mouse button on a window:
+// WM_LBUTTONDOWN ... WM_RBUTTONDBLCLK with the MK_ flags and the position (MAKELPARAM(x, y)).
 bool MouseButton(CWnd& wnd, UINT message, WPARAM flags, LPARAM position);
-// Every backend, when the mouse moves over a window or presses on it: WM_SETCURSOR with the
-// hit-test code and the mouse message, whose handler sets the cursor.
+// Every backend, when the mouse moves over a window or presses on it: WM_SETCURSOR.
 bool MouseOver(CWnd& wnd, UINT hitTest, UINT mouseMessage);
-// Every backend, for a key of the window with the keyboard: WM_KEYDOWN or WM_KEYUP with the
-// virtual key and the key flags (repeat count 1, bit 30 the previous state, bit 31 a release).
+// Qt and Win32 for every key, headless and web for a release: WM_KEYDOWN or WM_KEYUP with the
+// key flags (repeat count 1, bit 30 the previous state, bit 31 a release).
 bool Key(CWnd& wnd, UINT message, UINT virtualKey, LPARAM keyFlags);
-// Headless and web (window systems without accelerators of their own), for a key press: the
-// accelerators of the window's frame; true when one matched and its command went to the frame.
+// Web, for a system key (Alt held, F10), and KeyPress: true when the frame's accelerators took it.
 bool AcceleratorKey(CWnd& wnd, UINT virtualKey, KeyModifiers modifiers);
-// Headless and web, for a key press in the order a message loop takes it: an accelerator, or
-// else WM_KEYDOWN to the window.
+// Headless and web, for a key press, as a loop takes it: an accelerator, else WM_KEYDOWN.
 bool KeyPress(CWnd& wnd, UINT virtualKey, LPARAM keyFlags, KeyModifiers modifiers);
-// Every backend, for a menu item chosen, or an accelerator the window system translated itself:
-// WM_COMMAND to the frame, which routes it.
+// Every backend, for a menu item or a natively translated accelerator: WM_COMMAND to the frame.
 bool Command(CWnd& frame, UINT commandId);
-// Every backend, when the user asks the frame to close (its close button, the window manager):
-// WM_CLOSE, whose handler decides.
+// Every backend, when the user asks the frame to close: WM_CLOSE, whose handler decides.
 bool CloseRequest(CWnd& frame);
 
 // ------------------------------------------------------------------ never refused
@@ -57,22 +52,17 @@ bool CloseRequest(CWnd& frame);
 void Posted(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Every backend, when a timer of the window falls due (once, however many periods elapsed).
 void Timer(CWnd& wnd, UINT_PTR timerId);
-// Every backend, when an invalid window may be painted now: WM_PAINT; afterwards the window
-// counts as painted even if its handler never began a paint.
+// Every backend, when an invalid window may be painted now: WM_PAINT, then the window is valid.
 void Paint(CWnd& wnd);
-// Every backend, when the window's client area has a new size (the backend's GetClientSize
-// already says so): the whole window is invalid, to be erased, then WM_SIZE.
+// Every backend, when the client area has a new size: all of it invalid and erased, then WM_SIZE.
 void Resized(CWnd& wnd, CSize client);
-// Every backend, when a frame comes back from being minimised or hidden: every window of it
-// repaints whole.
+// Every backend, when a frame is back from being minimised (web: a hidden tab): views repaint.
 void Restored(CWnd& frame);
-// Every backend, when an item of the frame's menu is highlighted: its command id, 0 for a
-// pop-up's title or a separator. The item's prompt shows in the status bar.
+// Qt, Win32 and web, when a menu item is highlighted (0: a pop-up's title, a separator).
 void MenuSelect(CWnd& frame, UINT commandId);
-// Every backend, when the frame's menu has closed: the idle prompt comes back.
+// Qt, Win32 and web, when the frame's menu has closed: the idle prompt comes back.
 void MenuClosed(CWnd& frame);
-// Qt, Win32 and web, when the loop has nothing to do or a lock key may have changed: the
-// frame's status bar indicators follow the keyboard.
+// Qt, Win32 and web, when the loop is idle or a lock key may have changed: the indicators.
 void Idle(CWnd& frame);
 
 } // namespace BackendEvents
