@@ -1341,8 +1341,35 @@ const RadozuPage = (() => {
     : null;
 
   // The play folder's files are read from IndexedDB as soon as radozu.js has set up its file
-  // system, before the program's code is compiled, so that the program finds them loaded.
+  // system, before the program's code is compiled, so that the program finds them loaded. The
+  // database itself is opened from here, at once, in the layout radozu.js's IndexedDB file
+  // system gives it (which takes this connection over when its version and store are these):
+  // on a first visit making the database is the slowest step of the start.
   const EarlyFolder = '/play';
+  const FolderDbVersion = 21, FolderDbStore = 'FILE_DATA';
+  const earlyDb = new Promise((resolve) => {
+    let request;
+    try {
+      request = window.indexedDB ? indexedDB.open(EarlyFolder, FolderDbVersion) : null;
+    } catch (e) {
+      request = null;
+    }
+    if (!request) {
+      resolve(null);
+      return;
+    }
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      const store = db.objectStoreNames.contains(FolderDbStore)
+        ? request.transaction.objectStore(FolderDbStore) : db.createObjectStore(FolderDbStore);
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = (event) => {
+      event.preventDefault();
+      resolve(null);
+    };
+  });
   let earlyLoad = null;
   function startEarlyLoad() {
     if (typeof FS === 'undefined' || typeof IDBFS === 'undefined' || !window.indexedDB) return;
@@ -1350,6 +1377,13 @@ const RadozuPage = (() => {
     earlyLoad = (async () => {
       fs.mkdir(EarlyFolder);
       fs.mount(idbfs, {}, EarlyFolder);
+      const db = await earlyDb;
+      if (db && idbfs.DB_VERSION === FolderDbVersion && idbfs.DB_STORE_NAME === FolderDbStore && idbfs.dbs &&
+          !idbfs.dbs[EarlyFolder]) {
+        idbfs.dbs[EarlyFolder] = db;
+      } else if (db) {
+        db.close();
+      }
       await withLock(() => new Promise((resolve, reject) =>
         fs.syncfs(true, (err) => (err ? reject(err) : resolve()))));
     })();
