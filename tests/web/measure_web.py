@@ -148,6 +148,15 @@ def measure_size(site):
     js = open(os.path.join(site, "radozu.js"), "rb").read()
     print(f"radozu.wasm: {len(raw)} bytes raw, {len(gzip.compress(raw, 9))} gzip -9;"
           f" radozu.js: {len(js)} raw, {len(gzip.compress(js, 9))} gzip -9")
+    # What a first visit downloads: every file of the site (the service worker asks for them all).
+    raw_total = packed_total = 0
+    for name in sorted(os.listdir(site)):
+        data = open(os.path.join(site, name), "rb").read()
+        packed = data if name.endswith(".png") else gzip.compress(data, 9)
+        raw_total += len(data)
+        packed_total += len(packed)
+    print(f"the site: {raw_total} bytes raw, {packed_total} with gzip -9 on all but the PNG files"
+          f" ({raw_total / packed_total:.1f} times)")
     try:
         out = subprocess.run(["brotli", "-c", "-q", "11", os.path.join(site, "radozu.wasm")],
                              capture_output=True, check=True).stdout
@@ -294,6 +303,7 @@ def main():
     runs = int(args[args.index("--runs") + 1]) if "--runs" in args else 10
     floor_site = args[args.index("--floor") + 1] if "--floor" in args else None
     print(f"browser: {subprocess.run(['chromium', '--version'], capture_output=True, text=True).stdout.strip()}")
+    print("load average (1, 5, 15 min): %.1f %.1f %.1f on %d processors" % (*os.getloadavg(), os.cpu_count()))
     measure_size(site)
     profile = tempfile.mkdtemp(prefix="radozu-measure-")
     server, url = webpage.serve(site)
@@ -312,6 +322,7 @@ def main():
         if floor_server:
             floor_server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+    print("load average (1, 5, 15 min): %.1f %.1f %.1f at the end" % os.getloadavg())
     if "--no-keys" not in args:
         measure_real_keys()
     return 0
