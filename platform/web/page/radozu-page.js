@@ -797,9 +797,16 @@ const RadozuPage = (() => {
     return picture.url;
   }
 
-  // What the first picture need not wait for: the page's icon, and the service worker that
-  // keeps a copy of the site for playing offline (service-worker.js, written by the build).
+  // What the first picture need not wait for: the notes, the page's icon, and the service
+  // worker that keeps a copy of the site for playing offline (service-worker.js, written by the
+  // build).
+  function showNotes() {
+    const notes = $('notes');
+    if (notes) notes.hidden = false;
+  }
+
   function afterFirstPaint() {
+    showNotes();
     showPageIcon();
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('service-worker.js').catch((e) =>
@@ -1291,6 +1298,7 @@ const RadozuPage = (() => {
   }
 
   function programEnded(code) {
+    showNotes();
     closeMenu();
     frameEl.hidden = true;
     const ended = $('ended');
