@@ -9,13 +9,14 @@ count_of() { awk -v e="$1" '$3 == e' "$trace" 2>/dev/null | wc -l; }
 last_details() { awk -v e="$1" '$3 == e { $1 = $2 = $3 = ""; sub(/^ +/, ""); line = $0 } END { print line }' "$trace"; }
 
 # trace_wait EVENT COUNT SECONDS: waits until the log holds COUNT lines of EVENT; status 1 when
-# they have not come within SECONDS of real time (a deadline on the clock: on a busy machine each
-# look takes longer, and the wait must not end sooner for it).
+# they have not come within SECONDS of real time and 100 looks a second. On a busy machine each
+# look takes longer: the wait then lasts as many looks as it would on an idle one, never fewer,
+# and at least SECONDS on the clock.
 trace_wait() {
-    local deadline=$(( ${EPOCHREALTIME/./} + $3 * 1000000 ))
-    while :; do
+    local deadline=$(( ${EPOCHREALTIME/./} + $3 * 1000000 )) looks=$(( $3 * 100 )) i
+    for ((i = 0; ; ++i)); do
         [ "$(count_of "$1")" -ge "$2" ] && return 0
-        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
-        sleep 0.02
+        [ "$i" -lt "$looks" ] || [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+        sleep 0.01
     done
 }
