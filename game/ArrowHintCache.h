@@ -40,8 +40,8 @@ public:
         LONG nCommand = 0; // the pens and the fill
         int w = 0;         // the client size: every piece
         int h = 0;
-        LONG nPose = 0;     // the patch: the frame it comes from
-        DibContent sheet;   // the patch: the sheet's bytes
+        LONG nPose = 0;   // the patch: the frame it comes from
+        DibContent sheet; // the patch: the sheet's bytes
     };
 
     enum class Pen { Outline, Cross };

@@ -80,11 +80,10 @@ void CTobrell01View::DrawArrowOverlay(CDC* pDC, const CRect& rcClient) {
         if (bKept && m_arrowHints.PutBackPatch(surface, key)) {
             bOverPatch = true;
         } else {
-            const int nRows =
-                pDC->StretchDIBits(x, y, cx, cy, GetFrameLeft(m_nPose) + kPatchSourceLeft,
-                                   kPatchSourceBottom, kPatchSourceWidth, kPatchSourceHeight,
-                                   GetSpritePixels(pSheet), pInfo, DIB_RGB_COLORS, SRCCOPY,
-                                   m_pSpriteFile.GetContent());
+            const int nRows = pDC->StretchDIBits(
+                x, y, cx, cy, GetFrameLeft(m_nPose) + kPatchSourceLeft, kPatchSourceBottom,
+                kPatchSourceWidth, kPatchSourceHeight, GetSpritePixels(pSheet), pInfo,
+                DIB_RGB_COLORS, SRCCOPY, m_pSpriteFile.GetContent());
             // Kept when the stretch drew every pixel of it: its source lies inside the sheet.
             const bool bWhole = GetDibWidth(pInfo) >=
                                     GetFrameLeft(m_nPose) + kPatchSourceLeft + kPatchSourceWidth &&

@@ -125,7 +125,6 @@ void CTobrell01View::OnDraw(CDC* pDC) {
         else
             for (const CPoint& at : kScoreStrokes)
                 pDC->TextOut(at.x, at.y, m_szScore, nScoreLen);
-
     }
 
     // The beep comes with the paint that shows the new command.

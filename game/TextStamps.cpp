@@ -6,19 +6,33 @@
 #include <algorithm>
 #include <string_view>
 
-const TextStamps::Stamp& TextStamps::GetStamp(std::string_view character, const CPoint* positions,
-                                              int nPositions) {
-    // The key: the character's bytes, then each position relative to the first.
-    m_key.assign(character);
-    m_key.push_back('\0');
-    for (int i = 0; i < nPositions; ++i) {
-        m_key += std::to_string(positions[i].x - positions[0].x);
-        m_key.push_back(',');
-        m_key += std::to_string(positions[i].y - positions[0].y);
-        m_key.push_back(';');
-    }
-    auto found = m_stamps.find(m_key);
-    if (found != m_stamps.end())
+TextStamps::PositionSet& TextStamps::GetPositionSet(const CPoint* positions, int nPositions) {
+    auto sameOffsets = [&](const PositionSet& set) {
+        if (set.offsets.size() != std::size_t(nPositions))
+            return false;
+        for (int i = 0; i < nPositions; ++i)
+            if (set.offsets[std::size_t(i)].x != positions[i].x - positions[0].x ||
+                set.offsets[std::size_t(i)].y != positions[i].y - positions[0].y)
+                return false;
+        return true;
+    };
+    for (PositionSet& set : m_sets)
+        if (sameOffsets(set))
+            return set;
+    PositionSet& set = m_sets.emplace_back();
+    for (int i = 0; i < nPositions; ++i)
+        set.offsets.push_back(
+            CPoint(positions[i].x - positions[0].x, positions[i].y - positions[0].y));
+    return set;
+}
+
+const TextStamps::Stamp& TextStamps::GetStamp(PositionSet& set, std::string_view character,
+                                              const CPoint* positions, int nPositions) {
+    std::uint32_t key = std::uint32_t(character.size()) << 16;
+    for (std::size_t i = 0; i < character.size() && i < 2; ++i)
+        key |= std::uint32_t(BYTE(character[i])) << (8 * (1 - i));
+    auto found = set.stamps.find(key);
+    if (found != set.stamps.end())
         return found->second;
 
     // The glyph's ink at every position, on a small map around the first position's cell.
@@ -44,7 +58,7 @@ const TextStamps::Stamp& TextStamps::GetStamp(std::string_view character, const 
                     ink[std::size_t(gy + dy - top) * std::size_t(width) +
                         std::size_t(glyph.left + gx + dx - left)] = 1;
     }
-    Stamp& stamp = m_stamps[m_key];
+    Stamp& stamp = set.stamps[key];
     stamp.cellWidth = glyph.cellWidth;
     std::vector<Run>& runs = stamp.runs;
     for (int y = 0; y < height; ++y)
@@ -77,9 +91,10 @@ void TextStamps::Paint(Surface& target, const char* text, int nCount, const CPoi
     std::int64_t reachLeft = 0;
     for (int i = 0; i < nPositions; ++i)
         reachLeft = std::min<std::int64_t>(reachLeft, positions[i].x - positions[0].x);
+    PositionSet& set = GetPositionSet(positions, nPositions);
     while (!rest.empty() && pen + reachLeft < width) {
         const std::size_t length = GetCp932CharLength(rest);
-        const Stamp& stamp = GetStamp(rest.substr(0, length), positions, nPositions);
+        const Stamp& stamp = GetStamp(set, rest.substr(0, length), positions, nPositions);
         rest.remove_prefix(length);
         for (const Run& r : stamp.runs) {
             const std::int64_t y = y0 + r.y;

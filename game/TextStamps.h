@@ -6,15 +6,14 @@
 // are made once per character and set of positions and then painted as runs: the same pixels as
 // TextOut at every position, clipped to the surface in the same way, without the per-pixel
 // work of the font. The kept runs depend only on the character's bytes and the positions
-// relative to the first (the key of m_stamps): the font is compiled in and never changes.
+// relative to the first (the keys of m_sets): the font is compiled in and never changes.
 
 #include "framework/Types.h"
 #include "framework/gdi/Surface.h"
 
 #include <cstdint>
-#include <map>
-#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TextStamps {
@@ -34,8 +33,15 @@ private:
         std::vector<Run> runs; // at all the positions, relative to the first position's cell
         int cellWidth = 0;     // how far the character moves the pen
     };
-    const Stamp& GetStamp(std::string_view character, const CPoint* positions, int nPositions);
+    // The stamps made for one set of positions (as offsets from the first), by character: its
+    // one or two bytes and its length packed into one number.
+    struct PositionSet {
+        std::vector<CPoint> offsets;
+        std::unordered_map<std::uint32_t, Stamp> stamps;
+    };
+    PositionSet& GetPositionSet(const CPoint* positions, int nPositions);
+    const Stamp& GetStamp(PositionSet& set, std::string_view character, const CPoint* positions,
+                          int nPositions);
 
-    std::map<std::string, Stamp> m_stamps; // by character and positions
-    std::string m_key;
+    std::vector<PositionSet> m_sets; // the few sets the view draws with
 };

@@ -10,12 +10,10 @@ struct ArrowFraction {
 
 // The outline, start point first and back to it at the end; a red arrow as given, a white one
 // 0.4 of the width further right.
-inline constexpr ArrowFraction kUpArrow[8] = {{0.25, 0.6}, {0.25, 0.4}, {0.15, 0.4},
-                                              {0.3, 0.3},  {0.45, 0.4}, {0.35, 0.4},
-                                              {0.35, 0.6}, {0.25, 0.6}};
-inline constexpr ArrowFraction kDownArrow[8] = {{0.25, 0.4}, {0.25, 0.6}, {0.15, 0.6},
-                                                {0.3, 0.7},  {0.45, 0.6}, {0.35, 0.6},
-                                                {0.35, 0.4}, {0.25, 0.4}};
+inline constexpr ArrowFraction kUpArrow[8] = {{0.25, 0.6}, {0.25, 0.4}, {0.15, 0.4}, {0.3, 0.3},
+                                              {0.45, 0.4}, {0.35, 0.4}, {0.35, 0.6}, {0.25, 0.6}};
+inline constexpr ArrowFraction kDownArrow[8] = {{0.25, 0.4}, {0.25, 0.6}, {0.15, 0.6}, {0.3, 0.7},
+                                                {0.45, 0.6}, {0.35, 0.6}, {0.35, 0.4}, {0.25, 0.4}};
 // The middle of the shaft of either arrow: where the fill starts.
 inline constexpr ArrowFraction kArrowSeed = {0.3, 0.5};
 // The horizontal offset of a white command's arrow.
@@ -30,9 +28,8 @@ struct ArrowLine {
 };
 inline constexpr double kUpCrossRise = 0.1;
 inline constexpr ArrowLine kDownCross[2] = {{{0.1, 0.7}, {0.5, 0.4}}, {{0.1, 0.4}, {0.5, 0.7}}};
-inline constexpr ArrowLine kUpCross[2] = {
-    {{0.1, 0.7 - kUpCrossRise}, {0.5, 0.4 - kUpCrossRise}},
-    {{0.1, 0.4 - kUpCrossRise}, {0.5, 0.7 - kUpCrossRise}}};
+inline constexpr ArrowLine kUpCross[2] = {{{0.1, 0.7 - kUpCrossRise}, {0.5, 0.4 - kUpCrossRise}},
+                                          {{0.1, 0.4 - kUpCrossRise}, {0.5, 0.7 - kUpCrossRise}}};
 
 // The pens, solid black: the outline's and the cross's width in pixels.
 inline constexpr int kOutlinePenWidth = 3;

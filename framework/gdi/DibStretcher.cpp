@@ -214,8 +214,8 @@ void BlendTapsSse(const std::int16_t* const* rows, const std::int32_t* w, int ta
                 const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8 * j));
                 sums[2 * j] =
                     _mm_add_epi32(sums[2 * j], _mm_madd_epi16(_mm_unpacklo_epi16(va, vb), weights));
-                sums[2 * j + 1] = _mm_add_epi32(sums[2 * j + 1],
-                                                _mm_madd_epi16(_mm_unpackhi_epi16(va, vb), weights));
+                sums[2 * j + 1] = _mm_add_epi32(
+                    sums[2 * j + 1], _mm_madd_epi16(_mm_unpackhi_epi16(va, vb), weights));
             }
         }
         // Slots 2j and 2j + 1 are two neighbouring pixels, from pixel GroupOrder[2j] on.
@@ -515,9 +515,8 @@ void DibStretcher::DrawNearest(const Plan& plan, Surface& target, const BYTE* bi
 }
 
 DibStretcher::ConvertedRows* DibStretcher::KeepConverted(const BYTE* bits, DibContent content,
-                                                         std::size_t stride, int height,
-                                                         int column, int width, int rowFirst,
-                                                         int rowCount) {
+                                                         std::size_t stride, int height, int column,
+                                                         int width, int rowFirst, int rowCount) {
     // Bytes nobody vouches for may have changed since any earlier call.
     if (!content.IsNamed())
         return nullptr;
@@ -733,8 +732,8 @@ const std::int16_t* DibStretcher::GetFilteredRow(const Plan& p, int row, const B
     return data;
 }
 
-void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits,
-                              DibContent content, std::size_t stride, int height) {
+void DibStretcher::DrawSmooth(const Plan& p, Surface& target, const BYTE* bits, DibContent content,
+                              std::size_t stride, int height) {
     const Axis& y = p.y;
     const int count = p.x.count;
     const int padded = p.nPaddedCount;

@@ -109,7 +109,7 @@ private:
         std::vector<std::int32_t> pairWeights;   // per padded column, in group order: w0 | w1 << 16
         std::vector<std::int16_t> columnFactors; // per padded column and channel, slot order: 2 w1
         std::vector<std::int32_t> tapPairWeights; // more taps: per column, w[2i] | w[2i+1] << 16
-        int nRgbFirst = 0;                       // source column of m_rgbRow[0]
+        int nRgbFirst = 0;                        // source column of m_rgbRow[0]
         int nRgbCount = 0;
     };
 

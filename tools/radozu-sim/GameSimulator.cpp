@@ -51,7 +51,7 @@ public:
         std::uniform_real_distribution<double> spread(0.5, 1.5);
         const DWORD reaction = DWORD(double(m_options.reactionMs) * spread(m_random));
         if (!missOnPurpose && std::bernoulli_distribution(m_options.errors)(m_random)) {
-            if (m_view.m_nCommand <= 4)
+            if (GetCommandInfo(m_view.m_nCommand).side == FlagSide::Red)
                 red = red ? 0 : 1;
             else
                 white = white ? 0 : 1;
