@@ -2,9 +2,9 @@
 """End-to-end test of the browser build on a phone and as an installed web app: the page served
 on 127.0.0.1, opened in headless Chromium with a fresh profile as a phone (390 x 844 CSS pixels,
 3 device pixels each, a touch screen), played by touch alone: the frame scaled to fill the
-screen in portrait and in landscape, the play view in the screen's pixels, the flags held by
-fingers (one on each half, two at once, one sliding across the middle), a game started by a
-double tap; the page installable; then, with the network cut and the HTTP cache off, a reload
+screen in portrait and in landscape, the play view in the screen's pixels, no scrolling,
+zooming, selection or menu from touches on the play view, the flags held by fingers (one on
+each half, two at once, one sliding across the middle), a game started by a double tap; the page installable; then, with the network cut and the HTTP cache off, a reload
 served by the service worker and a game played to a ranked score; a new version of the site
 replacing the kept one at the next visit, with the table kept. Screenshots of the phone's
 layout go to the output folder.
@@ -111,6 +111,35 @@ def check_box_placement(page, box, metrics):
         check(abs(r[axis] - wanted) <= 1, f"the box's {axis} is {r[axis]}, over the frame it is {wanted}")
 
 
+def check_view_keeps_touches(page):
+    """A finger dragged up the play view does not scroll the page (it is taller than the screen,
+    with the notes below the frame); two fingers spread on it do not zoom it; a long press
+    neither selects nor opens a menu."""
+    left, top, width, height = page.js("const r = document.getElementById('view').getBoundingClientRect();"
+                                       " return [r.left, r.top, r.width, r.height];")
+    page.js("window.menusAsked = 0; document.addEventListener('contextmenu', (e) => {"
+            " if (!e.defaultPrevented) ++window.menusAsked; });")
+    check(page.js("return document.documentElement.scrollHeight > innerHeight"), "the page is taller than the screen")
+    x, y = left + width * 0.25, top + height * 0.8
+    page.touches("touchStart", {0: (x, y)})
+    for k in range(1, 11):
+        page.touches("touchMove", {0: (x, y - k * 30)})
+    page.touches("touchEnd", {0: (x, y - 300)})
+    a, b = (left + width * 0.4, top + height * 0.3), (left + width * 0.6, top + height * 0.3)
+    page.touches("touchStart", {1: a})
+    page.touches("touchStart", {1: a, 2: b})
+    for k in range(1, 11):
+        page.touches("touchMove", {1: (a[0] - k * 10, a[1] - k * 10), 2: (b[0] + k * 10, b[1] + k * 10)})
+    page.touches("touchEnd", {1: (a[0] - 100, a[1] - 100), 2: (b[0] + 100, b[1] + 100)})
+    page.touches("touchStart", {3: (left + width * 0.75, top + height * 0.5)})
+    time.sleep(1.2)
+    page.touches("touchEnd", {3: (left + width * 0.75, top + height * 0.5)})
+    time.sleep(0.3)
+    state = page.js("return [scrollX, scrollY, visualViewport.scale, String(getSelection()), window.menusAsked]")
+    check(state == [0, 0, 1, "", 0], f"a touch on the view scrolled, zoomed, selected or asked for a menu: {state}")
+    check(page.top_dialog() is None and page.pose() == 1, "the touches changed nothing outside a game")
+
+
 def cached_versions(page):
     return page.d.execute_async_script("caches.keys().then(arguments[0], () => arguments[0](null));")
 
@@ -183,6 +212,7 @@ def run(site, out):
         check_layout(page, PORTRAIT)
         check(page.pose() == 1, "the resting pose")
         shot("phone-portrait")
+        check_view_keeps_touches(page)
 
         check(driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"] == [],
               f"installable: {driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})}")
