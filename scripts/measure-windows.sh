@@ -68,8 +68,17 @@ while :; do
     games=$((games + 1))
     wait_for box-open $((boxes + 2)) 120 || die "the game did not end"
     dialogs=$(count_of dialog-open)
+    # The log names the box just before the system makes it: a key sent at once may come
+    # before the box is there to take it. Return again after a click on the box's caption (it
+    # stands over the main window) if the first was lost.
+    sleep 0.3
     xdotool key Return
-    wait_for box-close $((boxes + 2)) 10 || die "the verdict stayed"
+    if ! wait_for box-close $((boxes + 2)) 5; then
+        xdotool mousemove 230 240 click 1
+        sleep 0.2
+        xdotool key Return
+        wait_for box-close $((boxes + 2)) 10 || die "the verdict stayed"
+    fi
     if wait_for dialog-open $((dialogs + 1)) 1; then
         # Without a window manager Wine may give the keyboard back to the main window as the
         # box before the dialog goes: a click on the dialog's blank top (it stands centred over

@@ -123,7 +123,30 @@ struct RunningDialog {
     const DialogLayout* layout;
     DialogEvents* events;
     HWND owner;
+    std::vector<HICON> loaded; // icons loaded for the dialog's DPI, destroyed with it
 };
+
+// The program's icon resource at the size of a large icon at the dialog's DPI (48 pixels at
+// 150 %), drawn at that size; null when the program holds no such resource.
+HICON LoadIconForDpi(HWND dialog, std::uint32_t iconId) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (iconId == 0 ||
+        FindResourceW(instance, MAKEINTRESOURCEW(iconId), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */) ==
+            nullptr)
+        return nullptr;
+    using GetDpi = UINT(WINAPI*)(HWND);
+    using GetMetric = int(WINAPI*)(int, UINT);
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    const auto getDpi = reinterpret_cast<GetDpi>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
+    const auto getMetric = reinterpret_cast<GetMetric>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetSystemMetricsForDpi")));
+    const int size = getDpi != nullptr && getMetric != nullptr
+                         ? getMetric(SM_CXICON, getDpi(dialog))
+                         : GetSystemMetrics(SM_CXICON);
+    return static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
 
 // The edit controls whose texts are limited, with the last text that fitted.
 struct Limit {
@@ -203,8 +226,15 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         for (const DialogItem& item : running->layout->items) {
             if (control == nullptr)
                 break;
-            if (item.kind == ControlKind::Icon && item.icon != nullptr)
-                SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(item.icon), 0);
+            if (item.kind == ControlKind::Icon) {
+                HICON icon = LoadIconForDpi(hwnd, item.iconId);
+                if (icon != nullptr)
+                    running->loaded.push_back(icon);
+                else
+                    icon = static_cast<HICON>(item.icon);
+                if (icon != nullptr)
+                    SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+            }
             control = GetWindow(control, GW_HWNDNEXT);
         }
         CentreOverOwner(hwnd, running->owner);
@@ -256,11 +286,13 @@ int ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstr
 
 int RunDialogBox(const DialogLayout& layout, NativeWindow owner, DialogEvents& events) {
     std::vector<DWORD> tmpl = BuildTemplate(layout);
-    RunningDialog running{&layout, &events, static_cast<HWND>(owner)};
+    RunningDialog running{&layout, &events, static_cast<HWND>(owner), {}};
     // Centred over the main window (running.owner), owned by what is in front of it.
     INT_PTR result = DialogBoxIndirectParamW(
         GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
         SafeOwner(static_cast<HWND>(owner)), DialogProc, reinterpret_cast<LPARAM>(&running));
+    for (HICON icon : running.loaded)
+        DestroyIcon(icon);
     return int(result);
 }
 

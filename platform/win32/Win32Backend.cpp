@@ -467,6 +467,7 @@ int Win32Backend::RunDialog(CDialog& dialog, const DialogTemplate& tmpl, WindowI
         native.style = item.style;
         if (item.kind == DialogControlKind::Icon)
             native.icon = IconsOf(item.iconId).big;
+        native.iconId = item.iconId;
         layout.items.push_back(std::move(native));
     }
     Win32DialogHost host(dialog);

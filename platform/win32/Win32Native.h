@@ -150,6 +150,7 @@ struct DialogItem {
     short x = 0, y = 0, cx = 0, cy = 0; // dialog units
     std::uint32_t style = 0;
     NativeIcon icon = nullptr; // an Icon control's picture
+    std::uint32_t iconId = 0;  // its icon resource: at the dialog's DPI when the program holds it
 };
 
 struct DialogLayout {

@@ -39,8 +39,11 @@ session_xvfb || fail "no X server"
 source "$here/../../scripts/trace-log.sh"
 
 # The player: nobody when the test runs as root, otherwise the user running it. Its home, its
-# Wine prefix and the program's trace are in a folder of its own.
-player_dir="$out/player"
+# Wine prefix, the installer and the program's trace are in a temporary folder of its own, which
+# the player can reach wherever the build tree lies (a checkout under /root is closed to nobody).
+player_dir=$(mktemp -d "${TMPDIR:-/tmp}/radozu-player.XXXXXX")
+chmod 755 "$player_dir"
+remove_player_dir() { rm -rf "$player_dir"; }
 mkdir -p "$player_dir/home"
 export WINEPREFIX="$player_dir/prefix"
 export HOME_FOR_PLAYER="$player_dir/home"
@@ -49,7 +52,6 @@ if [ "$(id -u)" -eq 0 ]; then
     player_name=nobody
     chown -R 65534:65534 "$player_dir"
 fi
-chmod 755 "$out"
 cp "$msi" "$player_dir/radozu.msi"
 [ "$(id -u)" -ne 0 ] || chown 65534:65534 "$player_dir/radozu.msi"
 as_player() {
@@ -64,8 +66,10 @@ wine_env="$here/../../scripts/wine-env.sh"
 wine() { as_player bash -c 'source "$0"; "$RADOZU_WINE" "$@"' "$wine_env" "$@"; }
 stop_wine() { as_player bash -c 'source "$0"; radozu_wine_stop' "$wine_env" || true; }
 session_at_exit stop_wine
+session_at_exit 'cp "$trace" "$out/trace.txt" 2>/dev/null; chmod -R u+w "$player_dir"; remove_player_dir'
 as_player bash -c 'source "$0"; radozu_wine_warm' "$wine_env" || fail "the player's Wine prefix could not be made"
 drive_c="$WINEPREFIX/drive_c"
+trace="$player_dir/trace.txt"
 [ -d "$drive_c/users/$player_name" ] || fail "the prefix has no profile for $player_name"
 
 # ---------------------------------------------------------------- install
@@ -100,7 +104,6 @@ echo "installed-programs entry: $(grep -E 'DisplayName|DisplayVersion|Publisher'
 chmod -R a-w "$program_dir"
 
 # ---------------------------------------------------------------- the shortcut, a ranked game
-trace="$player_dir/trace.txt"
 rm -f "$trace"
 as_player env RADOZU_TRACE="Z:$trace" bash -c 'source "$0"; "$RADOZU_WINE" start /unix "$1"' \
     "$wine_env" "$lnk" >"$out/start.log" 2>&1 || fail "start /unix on the shortcut ended with $?"
