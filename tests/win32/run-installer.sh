@@ -129,9 +129,13 @@ score=0
 for attempt in $(seq 12); do
     boxes=$(count_of box-open)
     start_game
+    # The log names a box just before the system makes it, and the main window takes the
+    # keyboard back a moment after a box has gone: keys wait for both.
+    sleep 0.3
     xdotool key Return
     trace_wait box-close $((boxes + 1)) 10 || fail "the start prompt stayed"
     trace_wait box-open $((boxes + 2)) 120 || fail "no verdict"
+    sleep 0.3
     verdict=$(last_details box-open)
     case "$verdict" in
     "Score："*) ;;
