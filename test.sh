@@ -20,35 +20,37 @@ radozu_setup play test web package windows
 suite_native() {
   cmake --preset ci
   cmake --build --preset ci -j "$jobs"
-  ctest --preset ci -j "$jobs"
+  ctest --preset ci -j "$test_jobs"
 }
 suite_asan() {
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset asan -j "$jobs"
+    ctest --preset asan -j "$test_jobs"
 }
 suite_fuzz() {
   RADOZU_JOBS=$jobs fuzz/run.sh
 }
 suite_web() {
-  RADOZU_JOBS=$jobs scripts/test-web.sh
+  RADOZU_JOBS=$jobs RADOZU_TEST_JOBS=$test_jobs scripts/test-web.sh
 }
 suite_package() {
   JOBS=$jobs scripts/test-package.sh
 }
 suite_windows() {
-  RADOZU_JOBS="$jobs" scripts/test-windows.sh
+  RADOZU_JOBS=$jobs RADOZU_TEST_JOBS=$test_jobs scripts/test-windows.sh
 }
 
 all_suites="native asan fuzz web package windows"
 suites=${RADOZU_SUITES:-$all_suites}
-# The suites share the processors: each compiles and runs its tests with its share of them (at
-# least one job), so that the suites side by side keep about as many jobs going as there are
-# processors, not that many times the number of suites.
+# The suites share the processors: each compiles with its share of them (at least one job), so
+# that the suites side by side keep about as many compilers going as there are processors, not
+# that many times the number of suites. Tests run with as many jobs as there are processors:
+# much of their time is spent waiting on an X server, Wine, a browser or the game's clock.
 suite_count=$(wc -w <<<"$suites")
 jobs=$(( ($(nproc) + suite_count - 1) / suite_count ))
-echo "radozu: $suite_count suites side by side on $(nproc) processors, each running $jobs job(s) at a time"
+test_jobs=$(nproc)
+echo "radozu: $suite_count suites side by side on $(nproc) processors, each compiling $jobs file(s) at a time"
 mkdir -p build/logs
 declare -A pids
 for s in $suites; do

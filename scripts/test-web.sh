@@ -5,7 +5,8 @@
 # build/web/e2e/ and build/web/e2e-phone/ (the phone's layout in portrait and landscape).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${RADOZU_JOBS:-$(nproc)}
+jobs=${RADOZU_JOBS:-$(nproc)}            # parallel compile jobs
+test_jobs=${RADOZU_TEST_JOBS:-$jobs}     # parallel test jobs
 # Debian's Emscripten finds its JavaScript helpers (acorn) through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
@@ -57,7 +58,7 @@ excluded=(
   'SaveRace\.ANameThatKeepsChangingIsReportedAsHeldByAnotherProgram'
 )
 pattern=$(IFS='|'; echo "^(${excluded[*]})\$")
-ctest --preset web -j "$jobs" -E "$pattern"
+ctest --preset web -j "$test_jobs" -E "$pattern"
 echo "test-web: left out under node (see the reasons above): ${#excluded[@]} tests"
 
 /usr/bin/python3 tests/web/e2e_web.py build/web/site build/web/e2e

@@ -5,7 +5,8 @@
 # Wine prefix in a temporary folder, made while the build runs; the prefix and the servers go
 # when the script ends. The Wine server is started with the X server's display, since the
 # programs' windows go to the display the server's desktop knows.
-#   RADOZU_JOBS   parallel compile and test jobs (default: the number of processors)
+#   RADOZU_JOBS        parallel compile and test jobs (default: the number of processors)
+#   RADOZU_TEST_JOBS   parallel test jobs (default: RADOZU_JOBS)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${RADOZU_JOBS:-$(nproc)}
@@ -22,5 +23,5 @@ warm=$!
 RADOZU_JOBS=$jobs scripts/build-windows.sh
 wait "$warm"
 SECONDS=0
-ctest --preset windows -j "$jobs"
+ctest --preset windows -j "${RADOZU_TEST_JOBS:-$jobs}"
 echo "test-windows: ctest under Wine took ${SECONDS} s"
