@@ -23,7 +23,7 @@ from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webpage  # noqa: E402
-from e2e_web import GET_READY, Player, check, finish_game  # noqa: E402
+from e2e_web import AUDIO_WATCH, GET_READY, Player, check, finish_game  # noqa: E402
 from webpage import ID_HIGHSCORE, ID_HOWTOPLAY  # noqa: E402
 
 PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
@@ -208,11 +208,15 @@ def run(site, out):
     try:
         emulate(driver, PORTRAIT)
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_WATCH})
         page.load()
         check_layout(page, PORTRAIT)
         check(page.pose() == 1, "the resting pose")
         shot("phone-portrait")
         check_view_keeps_touches(page)
+        # The end of a touch is a gesture the browser lets start sound.
+        page.wait_for(lambda: page.js("return window.audioStates.includes('running')"), 5,
+                      "the sound to start at the end of a touch")
 
         check(driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"] == [],
               f"installable: {driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})}")
