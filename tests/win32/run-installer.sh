@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the Windows installer under Wine, as an ordinary user:
 #
-#   run-installer.sh <radozu.msi> <output directory>
+#   run-installer.sh <radozu.msi> <the installer's source folder> <output directory>
 #
 # In an X server and a Wine prefix of its own, made by and for an ordinary user (run as root,
 # the test becomes the user nobody: Wine lets root open read-only files for writing, which would
@@ -10,16 +10,19 @@
 # version, publisher, icon) exist. Program Files is then made read-only, as it is for an
 # ordinary user on Windows, and the shortcut is started as the Start menu starts it
 # (start /unix on the .lnk); games are played until one makes the table, a name is entered,
-# and the table is in the player's Saved Games\radozu and nowhere under Program Files. Then
+# and the table is in the player's Saved Games\radozu and nowhere under Program Files. An
+# installer of a newer version (the same sources with the version raised, built here with wixl)
+# then replaces the installed one: one entry, of the newer version, the table untouched. Last,
 # msiexec /x removes the program's files, its shortcut and its entry, and the table stays. The
 # screenshots are kept in the output directory.
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
 msi=$(realpath "$1")
-out=$2
+stage=$(realpath "$2")
+out=$3
 
-for tool in Xvfb xdotool import setpriv; do
+for tool in Xvfb xdotool import setpriv wixl; do
     if ! command -v "$tool" >/dev/null; then
         echo "installer: $tool is not installed; skipping"
         exit 77
@@ -174,10 +177,27 @@ echo "table: ${table#"$drive_c"/} ($(stat -c %s "$table") bytes), none under Pro
 xdotool key ctrl+x
 trace_wait exit 1 20 || fail "Ctrl+X did not end the program"
 
-# ---------------------------------------------------------------- uninstall
+# ---------------------------------------------------------------- upgrade
 chmod -R u+w "$program_dir"
 cp "$table" "$out/table-before-uninstall.dat"
-wine msiexec /x 'Z:'"$player_dir/radozu.msi" /qn >"$out/uninstall.log" 2>&1 || fail "msiexec /x ended with $?"
+mkdir -p "$player_dir/newer"
+cp "$stage"/* "$player_dir/newer/"
+sed -i 's/ Version="1\.2\.0"/ Version="1.2.1"/' "$player_dir/newer/radozu.wxs"
+grep -q ' Version="1.2.1"' "$player_dir/newer/radozu.wxs" || fail "the installer's sources name no version 1.2.0"
+(cd "$player_dir/newer" && wixl --arch x64 -o "$player_dir/radozu-newer.msi" radozu.wxs) >"$out/wixl-newer.log" 2>&1 ||
+    fail "wixl could not build the newer installer"
+[ "$(id -u)" -ne 0 ] || chown 65534:65534 "$player_dir/radozu-newer.msi"
+wine msiexec /i 'Z:'"$player_dir/radozu-newer.msi" /qn >"$out/upgrade.log" 2>&1 || fail "the newer installer ended with $?"
+wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' >"$out/uninstall-entries-upgraded.txt" || true
+entries=$(grep -c "DisplayName.*radozu" "$out/uninstall-entries-upgraded.txt" || true)
+[ "$entries" -eq 1 ] || fail "after the upgrade $entries installed-programs entries are named radozu"
+grep -q "DisplayVersion.*1\.2\.1" "$out/uninstall-entries-upgraded.txt" || fail "the entry is not of the newer version"
+[ -f "$program_dir/radozu.exe" ] || fail "the upgrade left no radozu.exe"
+cmp "$table" "$out/table-before-uninstall.dat" || fail "the upgrade changed the table"
+echo "upgraded: one entry, version 1.2.1, the table untouched"
+
+# ---------------------------------------------------------------- uninstall
+wine msiexec /x 'Z:'"$player_dir/radozu-newer.msi" /qn >"$out/uninstall.log" 2>&1 || fail "msiexec /x ended with $?"
 [ ! -e "$program_dir/radozu.exe" ] || fail "radozu.exe is still installed"
 [ ! -e "$program_dir/KELDOVAR.DIB" ] || fail "the installed sheet is still there"
 [ ! -e "$lnk" ] || fail "the Start-menu shortcut is still there"
