@@ -11,6 +11,8 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <map>
 #include <memory>
 
@@ -277,11 +279,43 @@ HWND SafeOwner(HWND owner) {
     return popup != nullptr && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : owner;
 }
 
+// What a box being shown waits to say once the system has made and activated it.
+std::function<void()>* g_boxShown = nullptr;
+
+LRESULT CALLBACK BoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_boxShown != nullptr && *g_boxShown) {
+        wchar_t name[16] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+        if (std::wstring_view(name) == L"#32770") { // the dialog class message boxes are made of
+            std::function<void()> shown = std::move(*g_boxShown);
+            *g_boxShown = nullptr;
+            shown();
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 } // namespace
 
 int ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstring& caption,
-                   unsigned type) {
-    return MessageBoxW(SafeOwner(static_cast<HWND>(owner)), text.c_str(), caption.c_str(), type);
+                   unsigned type, std::function<void()> shown) {
+    // The box's window is watched for with a hook of this thread: it is activated once it exists.
+    std::function<void()>* outer = g_boxShown;
+    HHOOK hook = shown ? SetWindowsHookExW(WH_CBT, BoxHookProc, nullptr, GetCurrentThreadId())
+                       : nullptr;
+    if (hook == nullptr && shown) {
+        shown();
+        shown = nullptr;
+    }
+    g_boxShown = &shown;
+    const int result =
+        MessageBoxW(SafeOwner(static_cast<HWND>(owner)), text.c_str(), caption.c_str(), type);
+    g_boxShown = outer;
+    if (hook != nullptr)
+        UnhookWindowsHookEx(hook);
+    if (shown)
+        shown(); // never activated (a box that could not be made): said all the same
+    return result;
 }
 
 int RunDialogBox(const DialogLayout& layout, NativeWindow owner, DialogEvents& events) {

@@ -436,9 +436,10 @@ void Win32Backend::KillTimer(WindowId id, UINT_PTR timerId) {
 
 int Win32Backend::RunMessageBox(WindowId owner, const CString& text, const CString& caption,
                                 UINT type) {
-    Trace("box-open", Utf8OfText(text));
-    int result =
-        Win32Native::ShowMessageBox(TopLevelOf(owner), WidenText(text), WidenText(caption), type);
+    // Logged once the box is there to take keys: a driving script sends them on this line.
+    int result = Win32Native::ShowMessageBox(
+        TopLevelOf(owner), WidenText(text), WidenText(caption), type,
+        [this, &text] { Trace("box-open", Utf8OfText(text)); });
     Trace("box-close", std::to_string(GetModalDepth()));
     // A box that could not be shown counts as closed without OK.
     return result != 0 ? result : IDCANCEL;

@@ -138,8 +138,10 @@ void PostQuit(int exitCode);
 // ------------------------------------------------------------------------- boxes and dialogs
 
 // MessageBoxW with the classic style bits; its result.
+// shown, when given, is called once the box exists and is active (for the timestamp log, whose
+// readers send keys to the box).
 int ShowMessageBox(NativeWindow owner, const std::wstring& text, const std::wstring& caption,
-                   unsigned type);
+                   unsigned type, std::function<void()> shown = {});
 
 enum class ControlKind { PushButton, DefPushButton, Edit, Static, Icon };
 
