@@ -74,6 +74,20 @@ TEST(Resources, IconGroupsHoldEverySize) {
             EXPECT_EQ(entry.bits, 32) << size;
             std::vector<BYTE> image = ResourceBytes(exe.handle, kIconType, MAKEINTRESOURCEW(entry.id));
             ASSERT_EQ(image.size(), entry.bytes) << size;
+            if (c.id == 128 && size < 256) {
+                // A 32-bit bitmap after its 40-byte header: the sizes drawn at their size have
+                // smooth, partly transparent edges; the pixel art (16 and 32) has none.
+                ASSERT_GE(image.size(), 40u + std::size_t(size * size * 4));
+                int partial = 0;
+                for (int k = 0; k < size * size; ++k) {
+                    const BYTE alpha = image[40 + std::size_t(k) * 4 + 3];
+                    partial += alpha > 0 && alpha < 255;
+                }
+                if (size == 16 || size == 32)
+                    EXPECT_EQ(partial, 0) << size;
+                else
+                    EXPECT_GE(partial, size) << size << " px is not drawn at its size";
+            }
             HICON icon = CreateIconFromResourceEx(image.data(), DWORD(image.size()), TRUE,
                                                   0x00030000, size, size, LR_DEFAULTCOLOR);
             ASSERT_NE(icon, nullptr) << size;
