@@ -1,8 +1,7 @@
 #include "app/PlayFolder.h"
 
 #include "app/SheetCopy.h"
-
-#include <array>
+#include "app/WholeFile.h"
 
 namespace {
 
@@ -56,54 +55,13 @@ FileResult MakeFolders(const std::string& path, PlayFolderSystem& system, bool& 
     return {};
 }
 
-FileResult CopyContents(FileSystem& files, FileHandle in, FileHandle out) {
-    std::array<char, 1 << 16> buffer;
-    for (;;) {
-        std::size_t got = 0;
-        if (FileResult result = files.Read(in, buffer.data(), buffer.size(), got))
-            return result;
-        if (got == 0)
-            return {};
-        for (std::size_t written = 0; written < got;) {
-            std::size_t done = 0;
-            if (FileResult result = files.Write(out, buffer.data() + written, got - written, done))
-                return result;
-            if (done == 0)
-                return {FileError::Other}; // a write that takes nothing would never end
-            written += done;
-        }
-    }
-}
-
 // Copies from to the new file to through a temporary file beside it, flushed to the disk
-// before it is renamed into place.
+// before it is renamed into place. A sheet anybody may read, as the installed one is.
 FileResult CopyFile(const std::string& from, const std::string& to) {
-    FileSystem& files = GetFileSystem();
-    FileHandle in = kNoFile;
-    if (FileResult result =
-            files.Open(from.c_str(), FileAccess::Read, FileCreation::OpenExisting, in))
+    std::string bytes;
+    if (FileResult result = ReadWholeFile(from, bytes))
         return result;
-    const std::string temporary = to + "." + std::to_string(files.GetProcessId()) + ".tmp";
-    FileHandle out = kNoFile;
-    FileResult result =
-        files.Open(temporary.c_str(), FileAccess::Write, FileCreation::CreateNew, out);
-    if (!result) {
-        result = CopyContents(files, in, out);
-        // A sheet anybody may read, as the installed one is.
-        if (!result)
-            result = files.SetMode(out, 0644);
-        if (!result)
-            result = files.Sync(out);
-        const FileResult closed = files.Close(out);
-        if (!result)
-            result = closed;
-        if (!result)
-            result = files.Rename(temporary.c_str(), to.c_str());
-        if (result)
-            files.Unlink(temporary.c_str());
-    }
-    files.Close(in);
-    return result;
+    return ReplaceWholeFile(to, bytes, 0644);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/SheetCopy.h"
 
 #include "app/PlayFolder.h"
+#include "app/WholeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -67,55 +68,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
-    FileSystem& files = GetFileSystem();
-    FileHandle in = kNoFile;
-    if (FileResult result = files.Open(path.c_str(), FileAccess::Read, FileCreation::OpenExisting, in))
-        return result;
-    bytes.clear();
-    FileResult result;
-    std::array<char, 1 << 16> buffer;
-    for (;;) {
-        std::size_t got = 0;
-        if ((result = files.Read(in, buffer.data(), buffer.size(), got)) || got == 0)
-            break;
-        bytes.append(buffer.data(), got);
-    }
-    files.Close(in);
-    return result;
-}
-
-// Puts bytes at path through a temporary file beside it, flushed before it takes the name, so
-// an interrupted start leaves the old file or the new one.
-FileResult WriteWholeFile(const std::string& path, const std::string& bytes, unsigned mode) {
-    FileSystem& files = GetFileSystem();
-    const std::string temporary = path + "." + std::to_string(files.GetProcessId()) + ".tmp";
-    FileHandle out = kNoFile;
-    if (FileResult result =
-            files.Open(temporary.c_str(), FileAccess::Write, FileCreation::CreateNew, out))
-        return result;
-    FileResult result;
-    for (std::size_t written = 0; !result && written < bytes.size();) {
-        std::size_t done = 0;
-        result = files.Write(out, bytes.data() + written, bytes.size() - written, done);
-        if (!result && done == 0)
-            result = FileResult(FileError::DiskFull); // a write that takes nothing would never end
-        written += done;
-    }
-    if (!result)
-        result = files.SetMode(out, mode);
-    if (!result)
-        result = files.Sync(out);
-    const FileResult closed = files.Close(out);
-    if (!result)
-        result = closed;
-    if (!result)
-        result = files.Rename(temporary.c_str(), path.c_str());
-    if (result)
-        files.Unlink(temporary.c_str());
-    return result;
-}
-
 std::string RecordText(const std::string& digest) {
     return "sha256 " + digest + "\n";
 }
@@ -154,7 +106,7 @@ FileResult RecordSheetCopy(const std::string& folder) {
     std::string sheet;
     if (FileResult result = ReadWholeFile(Join(folder, kSpriteSheetName), sheet))
         return result;
-    return WriteWholeFile(Join(folder, kSheetRecordName), RecordText(Sha256Hex(sheet)), 0644);
+    return ReplaceWholeFile(Join(folder, kSheetRecordName), RecordText(Sha256Hex(sheet)), 0644);
 }
 
 std::string UpdateSheetCopy(const std::string& folder, const std::string& installed) {
@@ -164,13 +116,13 @@ std::string UpdateSheetCopy(const std::string& folder, const std::string& instal
     std::string fresh;
     // Without a record, or without a sheet or an installed sheet that can be read, there is
     // nothing to prove and nothing is touched.
-    if (ReadWholeFile(Join(folder, kSheetRecordName), record) ||
-        ReadWholeFile(sheetPath, sheet) || ReadWholeFile(installed, fresh))
+    if (ReadWholeFile(Join(folder, kSheetRecordName), record) || ReadWholeFile(sheetPath, sheet) ||
+        ReadWholeFile(installed, fresh))
         return std::string();
     const std::string digest = Sha256Hex(sheet);
     if (record != RecordText(digest) || fresh == sheet)
         return std::string(); // changed by the player, or already the installed one
-    if (FileResult result = WriteWholeFile(sheetPath, fresh, 0644))
+    if (FileResult result = ReplaceWholeFile(sheetPath, fresh, 0644))
         return "cannot replace " + sheetPath + " with the newly installed " + installed + ": " +
                GetFileSystem().DescribeError(result);
     RecordSheetCopy(folder);

@@ -2,7 +2,7 @@
 // uncompressed PNG.
 
 #include "tools/make-sprites/PngPreview.h"
-#include "tools/make-sprites/StoredPng.h"
+#include "tools/make-sprites/PngEncoder.h"
 
 #include <fstream>
 #include <stdexcept>
