@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <algorithm>
@@ -237,6 +238,15 @@ int RunSimulator(int argc, char** argv) {
     if (options.player == SimPlayer::Obey && !options.limit)
         options.limit = 100; // the obeying player would otherwise play to the score cap
 
+    // The program makes an empty table before it looks at the sheet, as the game does at its
+    // first start; a tool started in the wrong folder must leave nothing behind there.
+    if (!std::ifstream("KELDOVAR.DIB", std::ios::binary)) {
+        std::fprintf(stderr,
+                     "radozu-sim: no sprite sheet KELDOVAR.DIB can be read in the current "
+                     "directory (%s); start it in a folder that holds one\n",
+                     std::filesystem::current_path().string().c_str());
+        return 1;
+    }
     SimSummary summary;
     std::string error;
     GameSimulator simulator(options);

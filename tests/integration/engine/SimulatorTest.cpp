@@ -2,8 +2,8 @@
 
 #include "framework/Cp932.h"
 #include "game/CommandTable.h"
-#include "tests/support/GameHarness.h"
 #include "tests/support/FaultInjectingFileSystem.h"
+#include "tests/support/GameHarness.h"
 #include "tests/support/RunCommand.h"
 #ifndef _WIN32
 #include "tests/support/Unprivileged.h"
@@ -172,10 +172,16 @@ TEST(Simulator, CommandLine) {
     out = RunSim("--frobnicate", status);
     EXPECT_EQ(ExitCodeOf(status), 2) << out;
 
+    // Started where there is no sheet, the tool says so and makes no table there.
     std::filesystem::remove(dir.Directory() / "KELDOVAR.DIB");
+    std::filesystem::remove(dir.Directory() / "KELDOVAR.dat");
     out = RunSim("--games 1", status);
     EXPECT_EQ(ExitCodeOf(status), 1) << out;
-    EXPECT_NE(out.find("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。"), std::string::npos) << out;
+    EXPECT_NE(out.find("radozu-sim: no sprite sheet KELDOVAR.DIB can be read in the current "
+                       "directory"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(std::filesystem::exists(dir.Directory() / "KELDOVAR.dat"));
 }
 
 // A name given on the command line reaches the table in code page 932, also where the system
@@ -209,8 +215,7 @@ TEST(Simulator, AFailedSaveIsReportedAndFailsTheRun) {
         ASSERT_TRUE(simulator.Run(trace, summary, error)) << error;
         EXPECT_EQ(summary.games, 2);
         EXPECT_EQ(summary.failedSaves, 2); // both games rank, and neither table is saved
-        EXPECT_EQ(summary.lastFailure,
-                  "KELDOVAR.dat へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
+        EXPECT_EQ(summary.lastFailure, "KELDOVAR.dat へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
     }
 
 #ifndef _WIN32
