@@ -63,8 +63,7 @@ while :; do
         wait_for box-open $((boxes + 1)) 2 && break
     done
     [ "$(count_of box-open)" -gt "$boxes" ] || die "no start prompt"
-    xdotool key Return
-    wait_for box-close $((boxes + 1)) 10 || die "the start prompt stayed"
+    trace_press Return box-close $((boxes + 1)) || die "the start prompt stayed"
     games=$((games + 1))
     wait_for box-open $((boxes + 2)) 120 || die "the game did not end"
     dialogs=$(count_of dialog-open)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The session the end-to-end tests and the measuring scripts run the programs in: a folder of
 # their own, an X server, a sound server, a Wine prefix, screenshots, and the programs started
 # there; everything started here is ended when the script exits. Sourced (never run) by

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Reading the timestamp log the programs write when RADOZU_TRACE names a file: one event a line,
 # "<seconds> <milliseconds> <event> <details...>". Sourced by the end-to-end tests and the
 # measuring scripts, which set $trace to the log being read.
@@ -19,4 +20,18 @@ trace_wait() {
         [ "$i" -lt "$looks" ] || [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
         sleep 0.01
     done
+}
+
+# trace_press KEY EVENT COUNT [SECONDS]: presses KEY (xdotool) until the log holds COUNT lines of
+# EVENT, pressing once more after SECONDS (default 5) without them, three times at most; status 1
+# when they never came. A box is logged as it is opened, a moment before it can take a key: on a
+# busy machine a press right after the log line can come before the box and go nowhere. (A press
+# that the box took, only slowly, can then reach what comes next: SECONDS is generous.)
+trace_press() {
+    local try
+    for try in 1 2 3; do
+        xdotool key "$1"
+        trace_wait "$2" "$3" "${4:-5}" && return 0
+    done
+    return 1
 }

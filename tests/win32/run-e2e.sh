@@ -61,15 +61,21 @@ wait_for() { trace_wait "$@" || fail "no $1 (#$2) within $3s; trace: $trace"; }
 
 # Ctrl+A until the start prompt opens: the main window takes the keyboard back from a box a
 # moment after the box has gone (a press before that goes nowhere, one during the prompt too).
+box_text() { # N: the text of the Nth box opened
+    awk -v n="$1" '$3 == "box-open" && ++k == n { $1 = $2 = $3 = ""; sub(/^ +/, ""); print; exit }' "$trace"
+}
 start_game() {
     local boxes i
-    boxes=$(count_of box-open)
     for ((i = 0; i < 5; ++i)); do
+        # A game running meanwhile may end as the key goes: its verdict then comes instead of the
+        # prompt, and is closed before the next try.
+        close_boxes
+        boxes=$(count_of box-open)
         # Without a window manager Wine sometimes leaves the keyboard nowhere when a box closes;
         # a click on the main window's title bar gives it back.
         [ "$i" -ge 2 ] && xdotool mousemove 180 58 click 1 && sleep 0.2
         xdotool key ctrl+a
-        trace_wait box-open $((boxes + 1)) 5 && return 0
+        trace_wait box-open $((boxes + 1)) 5 && [ "$(box_text $((boxes + 1)))" = "Ｇｅｔ　ｒｅａｄｙ！" ] && return 0
     done
     fail "Ctrl+A opened no start prompt"
 }
@@ -174,8 +180,7 @@ close_boxes() { # Enter on each box left open (the innermost first), Esc on a na
     local closed dialogs score any=0
     dialogs=$(count_of dialog-open)
     while closed=$(count_of box-close) && [ "$(count_of box-open)" -gt "$closed" ]; do
-        xdotool key Return
-        wait_for box-close $((closed + 1)) 10
+        trace_press Return box-close $((closed + 1)) || fail "Return did not close the box"
         sleep 0.5
         any=1
     done
@@ -187,8 +192,7 @@ close_boxes() { # Enter on each box left open (the innermost first), Esc on a na
         [ "${score:-0}" -gt 0 ] 2>/dev/null && trace_wait dialog-open $((dialogs + 1)) 10 && sleep 0.3
     fi
     if [ "$(count_of dialog-open)" -gt "$(count_of dialog-close)" ]; then
-        xdotool key Escape
-        wait_for dialog-close "$(count_of dialog-open)" 10
+        trace_press Escape dialog-close "$(count_of dialog-open)" || fail "Escape did not close the dialog"
         sleep 0.5
     fi
 }
@@ -293,16 +297,13 @@ shot 06-verdict-over-rules
 # to the box still open, not to the main window that box keeps disabled. (A verdict that ranks
 # brings the name dialog first, which Esc closes.)
 dialogs=$(count_of dialog-open)
-xdotool key Return
-wait_for box-close $((closes + 1)) 10
+trace_press Return box-close $((closes + 1)) || fail "Return did not close the box"
 sleep 0.5
 if [ "$(count_of dialog-open)" -gt "$dialogs" ]; then
-    xdotool key Escape
-    wait_for dialog-close $((dialogs + 1)) 10
+    trace_press Escape dialog-close $((dialogs + 1)) || fail "Escape did not close the dialog"
     sleep 0.5
 fi
-xdotool key Return
-trace_wait box-close $((closes + 2)) 10 || { shot 06-rules-kept; fail "the second Return did not close the rules box"; }
+trace_press Return box-close $((closes + 2)) || { shot 06-rules-kept; fail "the second Return did not close the rules box"; }
 echo "after the verdict over the rules box, two Returns close both"
 
 # The pose checks are over; this instance ends here, whatever its game is doing.
@@ -320,10 +321,9 @@ sleep 0.5
 long_name=$(printf 'A%.0s' $(seq 40))
 score=0
 for attempt in $(seq 12); do
-    boxes=$(count_of box-open)
     start_game
-    xdotool key Return
-    wait_for box-close $((boxes + 1)) 10
+    boxes=$(( $(count_of box-open) - 1 )) # before the start prompt
+    trace_press Return box-close $((boxes + 1)) || fail "the start prompt stayed"
     # Nobody moves the flags; the game ends at the first command that wants one raised.
     wait_for box-open $((boxes + 2)) 120
     verdict=$(last_details box-open)
@@ -336,8 +336,7 @@ for attempt in $(seq 12); do
     score=${score%%\\n*}
     echo "game $attempt: score $score"
     dialogs=$(count_of dialog-open)
-    xdotool key Return
-    wait_for box-close $((boxes + 2)) 10
+    trace_press Return box-close $((boxes + 2)) || fail "the verdict stayed"
     if [ "$score" -gt 0 ]; then
         wait_for dialog-open $((dialogs + 1)) 10
         [ "$(last_details dialog-open)" = "142" ] || fail "not the name dialog"
@@ -349,8 +348,7 @@ for attempt in $(seq 12); do
         xdotool type --delay 30 "${long_name}A"
         sleep 0.3
         shot 08-name
-        xdotool key Return
-        wait_for dialog-close $((dialogs + 1)) 10
+        trace_press Return dialog-close $((dialogs + 1)) || fail "Return did not close the dialog"
         [ "$(last_details dialog-close)" = "1" ] || fail "the name dialog did not end with OK"
         break
     fi
@@ -398,7 +396,7 @@ failed_start() { # folder, screenshot name
         fail "the failure box reads '$(last_details box-open)'"
     [ "$(count_of show)" -eq 0 ] || fail "the main window was shown"
     [ "$(count_of first-paint)" -eq 0 ] || fail "something was painted"
-    xdotool key Return
+    trace_press Return box-close 1 || fail "Return did not close the failure box"
     code=0
     wait "$app" || code=$?
     [ "$code" -ne 0 ] || fail "the failed start ended with code 0"
