@@ -134,9 +134,9 @@ for attempt in $(seq 12); do
     start_game
     # The log names a box just before the system makes it, and the main window takes the
     # keyboard back a moment after a box has gone: keys wait for both.
+    # A Return that Wine drops (the keyboard nowhere for a moment) is pressed again.
     sleep 0.3
-    xdotool key Return
-    trace_wait box-close $((boxes + 1)) 10 || fail "the start prompt stayed"
+    trace_press Return box-close $((boxes + 1)) 10 || fail "the start prompt stayed"
     trace_wait box-open $((boxes + 2)) 120 || fail "no verdict"
     sleep 0.3
     verdict=$(last_details box-open)
@@ -148,8 +148,7 @@ for attempt in $(seq 12); do
     score=${score%%\\n*}
     echo "game $attempt: score $score"
     dialogs=$(count_of dialog-open)
-    xdotool key Return
-    trace_wait box-close $((boxes + 2)) 10 || fail "the verdict stayed"
+    trace_press Return box-close $((boxes + 2)) 10 || fail "the verdict stayed"
     if [ "$score" -gt 0 ]; then
         trace_wait dialog-open $((dialogs + 1)) 10 || fail "no name dialog"
         sleep 0.3
