@@ -65,10 +65,16 @@ void CTobrell01View::OnDraw(CDC* pDC) {
     const auto* pInfo = reinterpret_cast<const BITMAPINFO*>(m_pSpriteInfo);
     const int xFrame = GetFrameLeft(m_nPose);
 
-    // The whole frame over the whole client area.
+    // The whole frame over the whole client area. During a game the pose changes with nearly
+    // every command, among the four a game shows, so the stretcher keeps their colour-converted
+    // rows under the sheet's name (a third of a megabyte each at the sheet's size). The idle
+    // picture is painted only when the window is uncovered or a box closes, so its rows are
+    // converted afresh each time rather than kept beside the game's.
     if (m_bPartialPaint == 0 && bVisible)
         pDC->StretchDIBits(0, 0, w, h, xFrame, 0, kFrameWidth, kFrameHeight, pPixels, pInfo,
-                           DIB_RGB_COLORS, SRCCOPY, m_pSpriteFile.GetContent());
+                           DIB_RGB_COLORS, SRCCOPY,
+                           m_nGameState == GAME_PLAYING ? m_pSpriteFile.GetContent()
+                                                        : kUnnamedDibContent);
 
     // Outside a game only the picture is drawn; a pending beep and a pending partial paint
     // wait for the next paint during a game.
