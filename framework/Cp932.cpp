@@ -2,7 +2,10 @@
 
 #include "framework/CString.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -11,12 +14,19 @@ namespace {
 constexpr char32_t ReplacementChar = 0xFFFD;
 
 // The code of each character of the basic plane that code page 932 can write (a single byte, or
-// lead * 256 + trail), 0 where it cannot. It is built once, on first use, as the reverse of the
-// decoding tables with the encoder's exceptions applied, so the generated file needs to hold
-// each character only once.
+// lead * 256 + trail), as pairs sorted by code point and searched by halves within their block of 256. It is built once,
+// on first use, as the reverse of the decoding tables with the encoder's exceptions applied, so
+// the generated file needs to hold each character only once. About 9,300 characters can be
+// written: the pairs, with the room reserved for every candidate, take 44 KB, a third of a
+// table of every code point of the plane (128 KiB, mostly zeros).
 class Cp932Encoder {
 public:
     Cp932Encoder() {
+        // Every candidate, the exceptions first: of several codes for one character the first
+        // one stays, and an exception (whose code 0 means not written) overrides them all.
+        m_codes.reserve(std::size(kCp932EncoderExceptions) + 128 +
+                        std::size(kCp932DoubleBytes) * std::size(kCp932DoubleBytes[0]));
+        m_codes.assign(std::begin(kCp932EncoderExceptions), std::end(kCp932EncoderExceptions));
         for (unsigned byte = 0x80; byte < 0x100; ++byte)
             Add(kCp932SingleBytes[byte], std::uint16_t(byte));
         for (unsigned lead = 0x80; lead < 0x100; ++lead) {
@@ -26,22 +36,45 @@ public:
             for (unsigned trail = kCp932FirstTrailByte; trail <= kCp932LastTrailByte; ++trail)
                 Add(row[trail - kCp932FirstTrailByte], std::uint16_t(lead * 256 + trail));
         }
-        for (const Cp932Encoding& exception : kCp932EncoderExceptions)
-            m_codes[exception.codePoint] = exception.code;
+        std::stable_sort(m_codes.begin(), m_codes.end(),
+                         [](const Cp932Encoding& a, const Cp932Encoding& b) {
+                             return a.codePoint < b.codePoint;
+                         });
+        m_codes.erase(std::unique(m_codes.begin(), m_codes.end(),
+                                  [](const Cp932Encoding& a, const Cp932Encoding& b) {
+                                      return a.codePoint == b.codePoint;
+                                  }),
+                      m_codes.end());
+        std::erase_if(m_codes, [](const Cp932Encoding& e) { return e.code == 0; });
+        // Where the characters of each block of 256 code points begin, so that a search looks
+        // only among a block's few hundred.
+        std::size_t at = 0;
+        for (unsigned block = 0; block <= 256; ++block) {
+            while (at < m_codes.size() && m_codes[at].codePoint >> 8 < block)
+                ++at;
+            m_blockStart[block] = std::uint16_t(at);
+        }
     }
 
+    // 0 when code page 932 cannot write the character.
     std::uint16_t GetCode(char32_t codePoint) const {
-        return codePoint < 0x10000 ? m_codes[codePoint] : 0;
+        if (codePoint >= 0x10000)
+            return 0;
+        const auto end = m_codes.begin() + m_blockStart[(codePoint >> 8) + 1];
+        const auto at = std::lower_bound(
+            m_codes.begin() + m_blockStart[codePoint >> 8], end, codePoint,
+            [](const Cp932Encoding& e, char32_t cp) { return char32_t(e.codePoint) < cp; });
+        return at != end && at->codePoint == codePoint ? at->code : 0;
     }
 
 private:
-    // Of several codes for one character the first one stays, unless an exception says otherwise.
     void Add(char16_t codePoint, std::uint16_t code) {
-        if (codePoint != ReplacementChar && m_codes[codePoint] == 0)
-            m_codes[codePoint] = code;
+        if (codePoint != ReplacementChar)
+            m_codes.push_back({codePoint, code});
     }
 
-    std::uint16_t m_codes[0x10000] = {};
+    std::vector<Cp932Encoding> m_codes;
+    std::uint16_t m_blockStart[257] = {};
 };
 
 const Cp932Encoder& GetEncoder() {
