@@ -1,9 +1,12 @@
 # The distribution's hardening flags, for a build that is to be packaged (RADOZU_DISTRIBUTION_FLAGS,
 # on in the "package" preset): Debian's own values from dpkg-buildflags with every hardening
 # feature (bind-now included), CPPFLAGS too, and the same set where dpkg-buildflags is missing.
-# The optimisation stays the build type's (-O3 for Release, which the paint's measurements were
-# made with), and -g is left out: the package's programs are stripped and there is no debug
-# package, so the debugging information would only be built to be thrown away.
+# The optimisation is Debian's own, -O2 (the level the ci build's benchmarks run at), rather than
+# the Release build type's -O3, and each function and object gets a section of its own so that
+# the linker drops those no program calls: the desktop program's code is all resident once it
+# runs, and -O3 made it 30 % larger for no speed radozu-sim could measure. -g is left out: the
+# package's programs are stripped and there is no debug package, so the debugging information
+# would only be built to be thrown away.
 #
 # The source folder is mapped to "." in everything the compiler writes (dpkg-buildflags does it
 # for the folder it runs in, here the source folder), so that no build path enters a program and
@@ -29,13 +32,14 @@ if(RADOZU_DPKG_BUILDFLAGS)
   set(_flags "dpkg-buildflags")
 else()
   set(CPPFLAGS -Wdate-time -D_FORTIFY_SOURCE=2)
-  set(CXXFLAGS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -fstack-protector-strong -Wformat
+  set(CXXFLAGS -O2 -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -fstack-protector-strong -Wformat
                -Werror=format-security)
   set(LDFLAGS -Wl,-z,relro -Wl,-z,now)
   set(_flags "Debian's set (no dpkg-buildflags here)")
 endif()
-list(FILTER CXXFLAGS EXCLUDE REGEX "^-(g|O[0-9s]?)$")
+list(FILTER CXXFLAGS EXCLUDE REGEX "^-g$")
 message(STATUS "Hardening flags from ${_flags}: ${CPPFLAGS} ${CXXFLAGS} ${LDFLAGS}")
-add_compile_options(${CPPFLAGS} ${CXXFLAGS})
-add_link_options(${LDFLAGS})
+# After the build type's flags on the command line, so that the -O2 above is the one that counts.
+add_compile_options(${CPPFLAGS} ${CXXFLAGS} -ffunction-sections -fdata-sections)
+add_link_options(${LDFLAGS} -Wl,--gc-sections)
 unset(_flags)
