@@ -77,12 +77,13 @@ std::string RecordText(const std::string& digest) {
 std::string Sha256Hex(std::string_view bytes) {
     std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                       0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::size_t whole = bytes.size() / 64 * 64;
+    // rest is written as a remainder so that the compiler, too, sees it stay below 64.
+    const std::size_t rest = bytes.size() % 64;
+    const std::size_t whole = bytes.size() - rest;
     for (std::size_t at = 0; at < whole; at += 64)
         Compress(h, reinterpret_cast<const unsigned char*>(bytes.data()) + at);
     // The last bytes, a one bit, zeros and the length in bits fill one or two more blocks.
     unsigned char tail[128] = {};
-    const std::size_t rest = bytes.size() - whole;
     for (std::size_t i = 0; i < rest; ++i)
         tail[i] = static_cast<unsigned char>(bytes[whole + i]);
     tail[rest] = 0x80;
