@@ -17,12 +17,6 @@ const TableRows kOtherRows = {{95, 90, 80, 70, 60},
 const TableRows kOurRows = {{99, 90, 80, 70, 60},
                             {"ours", "ninety", "eighty", "seventy", "sixty"}};
 
-std::string Bytes(const TableRows& rows) {
-    HighScoreFile::Table table;
-    FillTable(table, rows);
-    return AsString(HighScoreFile::FormatTable(table));
-}
-
 class SaveRace : public ScoreFileTest {
 protected:
     // Saves our table while, just before each of the save's first `replacements` locks, the
@@ -64,10 +58,10 @@ protected:
 TEST_F(SaveRace, TheLaterSaveIsAtTheNameWhenTheFileIsReplacedBeforeItsLock) {
     for (int replacements : {1, 3}) {
         SCOPED_TRACE(std::to_string(replacements) + " replacements");
-        WriteBytes(PathOf("KELDOVAR.dat"), Bytes(kOldRows));
+        WriteBytes(PathOf("KELDOVAR.dat"), TableBytes(kOldRows));
         m_nOtherSaves = 0;
         EXPECT_EQ(SaveWhileAnotherSaverReplaces(replacements), -1);
-        EXPECT_EQ(ReadBytes(PathOf("KELDOVAR.dat")), Bytes(kOurRows));
+        EXPECT_EQ(ReadBytes(PathOf("KELDOVAR.dat")), TableBytes(kOurRows));
         EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
     }
 }
@@ -75,13 +69,13 @@ TEST_F(SaveRace, TheLaterSaveIsAtTheNameWhenTheFileIsReplacedBeforeItsLock) {
 // A name that changes under every attempt is given up after a few, as a sharing violation: the
 // other program's table stays at the name and ours is reported as not saved.
 TEST_F(SaveRace, ANameThatKeepsChangingIsReportedAsHeldByAnotherProgram) {
-    WriteBytes(PathOf("KELDOVAR.dat"), Bytes(kOldRows));
+    WriteBytes(PathOf("KELDOVAR.dat"), TableBytes(kOldRows));
     const int cause = SaveWhileAnotherSaverReplaces(1000);
     if (m_nOtherSaves == 0)
         GTEST_SKIP() << "this system refuses the other save while ours has the file open, so the "
                         "name cannot change under our save";
     EXPECT_EQ(cause, CFileException::sharingViolation);
-    EXPECT_EQ(ReadBytes(PathOf("KELDOVAR.dat")), Bytes(kOtherRows));
+    EXPECT_EQ(ReadBytes(PathOf("KELDOVAR.dat")), TableBytes(kOtherRows));
     EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
 }
 

@@ -32,12 +32,6 @@ const TableRows kOldRows = {{90, 80, 70, 60, 50},
 const TableRows kNewRows = {{91, 90, 80, 70, 60},
                             {"nine1", "ninety", "eighty", "seventy", "sixty"}};
 
-std::string Bytes(const TableRows& rows) {
-    HighScoreFile::Table table;
-    FillTable(table, rows);
-    return AsString(HighScoreFile::FormatTable(table));
-}
-
 // Saves the new table; an empty text on success, else the cause.
 std::string SaveNewTable(const std::string& path) {
     HighScoreFile::Table table;
@@ -71,7 +65,7 @@ protected:
 // else is left in the folder.
 TEST_F(SaveSituations, AFailedReplacementFallsBackToTheRewriteInPlace) {
     const std::string path = PathOf("KELDOVAR.dat");
-    const std::string oldBytes = Bytes(kOldRows) + "old tail"s;
+    const std::string oldBytes = TableBytes(kOldRows) + "old tail"s;
     // The operations of such a save: the save's own open (1), the open that reads the old tail
     // (2), the temporary file's open (3), its write, owner, flush and rename.
     const struct {
@@ -105,7 +99,7 @@ TEST_F(SaveSituations, AFailedReplacementFallsBackToTheRewriteInPlace) {
             EXPECT_EQ(SaveNewTable(path), "");
         }
         EXPECT_EQ(faults.GetFailureCount(), 1u);
-        EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "old tail"s);
+        EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows) + "old tail"s);
         EXPECT_EQ(StatOf(path).st_ino, node) << "the file was replaced, not rewritten";
         EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
     }
@@ -114,11 +108,11 @@ TEST_F(SaveSituations, AFailedReplacementFallsBackToTheRewriteInPlace) {
 // Where nothing stands in the way, the file is replaced whole (a new node), and keeps its bits.
 TEST_F(SaveSituations, AnOrdinaryFileIsReplacedAtomically) {
     const std::string path = PathOf("KELDOVAR.dat");
-    WriteBytes(path, Bytes(kOldRows) + "old tail"s);
+    WriteBytes(path, TableBytes(kOldRows) + "old tail"s);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const ino_t node = StatOf(path).st_ino;
     EXPECT_EQ(SaveNewTable(path), "");
-    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "old tail"s);
+    EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows) + "old tail"s);
     EXPECT_NE(StatOf(path).st_ino, node);
     EXPECT_EQ(StatOf(path).st_mode & 07777u, 0640u);
     EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
@@ -129,7 +123,7 @@ TEST_F(SaveSituations, AnOrdinaryFileIsReplacedAtomically) {
 // it is rewritten in place, which writes only the table's bytes and reads nothing of the tail.
 TEST_F(SaveSituations, ALongTailIsKeptByTheRewriteInPlace) {
     const std::string path = PathOf("KELDOVAR.dat");
-    const std::size_t table = Bytes(kNewRows).size();
+    const std::size_t table = TableBytes(kNewRows).size();
     const struct {
         const char* what;
         std::size_t tail;
@@ -144,7 +138,7 @@ TEST_F(SaveSituations, ALongTailIsKeptByTheRewriteInPlace) {
         WriteBytes(path, std::string(table, 'o') + tail);
         const ino_t node = StatOf(path).st_ino;
         EXPECT_EQ(SaveNewTable(path), "");
-        EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + tail);
+        EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows) + tail);
         EXPECT_EQ(StatOf(path).st_ino != node, c.replaced);
         EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
     }
@@ -156,7 +150,7 @@ TEST_F(SaveSituations, ALongTailIsKeptByTheRewriteInPlace) {
 TEST_F(SaveSituations, AHugeSparseTailIsNeitherReadNorWritten) {
     const std::string path = PathOf("KELDOVAR.dat");
     const std::uintmax_t huge = std::uintmax_t(100) << 30;
-    WriteBytes(path, Bytes(kOldRows));
+    WriteBytes(path, TableBytes(kOldRows));
     std::error_code error;
     std::filesystem::resize_file(path, huge, error);
     // WebAssembly's files under node cut the length to 32 bits without an error.
@@ -171,9 +165,9 @@ TEST_F(SaveSituations, AHugeSparseTailIsNeitherReadNorWritten) {
     EXPECT_EQ(std::filesystem::file_size(path), huge);
     EXPECT_LE(allocated(), before + 64 * 1024);
     std::ifstream in(path, std::ios::binary);
-    std::string start(Bytes(kNewRows).size() + 16, '?');
+    std::string start(TableBytes(kNewRows).size() + 16, '?');
     in.read(start.data(), std::streamsize(start.size()));
-    EXPECT_EQ(start, Bytes(kNewRows) + std::string(16, '\0'));
+    EXPECT_EQ(start, TableBytes(kNewRows) + std::string(16, '\0'));
     EXPECT_EQ(ListDirectory(), std::set<std::string>{"KELDOVAR.dat"});
 }
 
@@ -268,7 +262,7 @@ TEST_F(SaveSituations, AccessControlListsAndAttributesStayAsTheyWere) {
         SCOPED_TRACE(c.what);
         ::removexattr(folder.c_str(), kDefaultAcl);
         std::filesystem::remove(path);
-        WriteBytes(path, Bytes(kOldRows) + "tail"s);
+        WriteBytes(path, TableBytes(kOldRows) + "tail"s);
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         for (const auto& [name, value] : c.fileAttributes)
             ASSERT_EQ(::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0)
@@ -284,7 +278,7 @@ TEST_F(SaveSituations, AccessControlListsAndAttributesStayAsTheyWere) {
         EXPECT_EQ(SaveNewTable(path), "");
         // The saver owns the file, so it may give the new file all of them: still replaced.
         EXPECT_NE(StatOf(path).st_ino, node);
-        EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "tail"s);
+        EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows) + "tail"s);
         EXPECT_EQ(AttributesOf(path), before);
         EXPECT_EQ(StatOf(path).st_mode & 07777u, bits);
         EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(folder),
@@ -292,9 +286,9 @@ TEST_F(SaveSituations, AccessControlListsAndAttributesStayAsTheyWere) {
         // The second player's own save is still allowed (in place: the file is not theirs).
         if (RunningAsRoot() && before.count(kAccessAcl) != 0 && before.at(kAccessAcl) == secondPlayer) {
             ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-            WriteBytes(path, Bytes(kOldRows) + "tail"s); // as the owner, through the list's mask
+            WriteBytes(path, TableBytes(kOldRows) + "tail"s); // as the owner, through the list's mask
             EXPECT_EQ(RunUnprivileged([&] { return SaveNewTable(path); }), "");
-            EXPECT_EQ(ReadBytes(path), Bytes(kNewRows) + "tail"s);
+            EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows) + "tail"s);
             EXPECT_EQ(AttributesOf(path), before);
         }
     }
@@ -306,11 +300,11 @@ TEST_F(SaveSituations, AccessControlListsAndAttributesStayAsTheyWere) {
 TEST_F(SaveSituations, EveryHardLinkSeesTheNewTable) {
     const std::string path = PathOf("KELDOVAR.dat");
     std::filesystem::create_directory(PathOf("elsewhere"));
-    WriteBytes(path, Bytes(kOldRows));
+    WriteBytes(path, TableBytes(kOldRows));
     ASSERT_EQ(::link(path.c_str(), PathOf("elsewhere/scores.dat").c_str()), 0);
     EXPECT_EQ(SaveNewTable(path), "");
-    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
-    EXPECT_EQ(ReadBytes(PathOf("elsewhere/scores.dat")), Bytes(kNewRows));
+    EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows));
+    EXPECT_EQ(ReadBytes(PathOf("elsewhere/scores.dat")), TableBytes(kNewRows));
     EXPECT_EQ(StatOf(path).st_nlink, 2u);
     EXPECT_EQ(StatOf(path).st_ino, StatOf(PathOf("elsewhere/scores.dat")).st_ino);
 }
@@ -327,11 +321,11 @@ TEST_F(SaveSituations, AnOrdinaryUserSavesWhereverTheFileItselfIsWritable) {
         unsigned fileMode;
         std::string old;
     } cases[] = {
-        {"folder not writable, file writable", 0555, false, 0644, Bytes(kOldRows)},
+        {"folder not writable, file writable", 0555, false, 0644, TableBytes(kOldRows)},
         {"file writable but not readable, with an old tail", 0777, false, 0200,
-         Bytes(kOldRows) + "old tail"s},
-        {"file writable but not readable, same length", 0777, false, 0200, Bytes(kOldRows)},
-        {"file of root, writable by everyone", 0777, true, 0666, Bytes(kOldRows) + "tail"s},
+         TableBytes(kOldRows) + "old tail"s},
+        {"file writable but not readable, same length", 0777, false, 0200, TableBytes(kOldRows)},
+        {"file of root, writable by everyone", 0777, true, 0666, TableBytes(kOldRows) + "tail"s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,7 +351,7 @@ TEST_F(SaveSituations, AnOrdinaryUserSavesWhereverTheFileItselfIsWritable) {
         EXPECT_EQ(st.st_gid, group);
         EXPECT_EQ(st.st_mode & 07777u, c.fileMode);
         ASSERT_EQ(::chmod(file.c_str(), c.fileMode | 0400), 0); // so that the check may read it
-        EXPECT_EQ(ReadBytes(file), Bytes(kNewRows) + c.old.substr(Bytes(kNewRows).size()));
+        EXPECT_EQ(ReadBytes(file), TableBytes(kNewRows) + c.old.substr(TableBytes(kNewRows).size()));
         EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(folder),
                   std::set<std::string>{"KELDOVAR.dat"});
     }
@@ -369,7 +363,7 @@ TEST_F(SaveSituations, ASaveByRootKeepsTheOwnerAndGroup) {
     if (!RunningAsRoot())
         GTEST_SKIP() << "only root can save a file of another owner here";
     const std::string path = PathOf("KELDOVAR.dat");
-    WriteBytes(path, Bytes(kOldRows));
+    WriteBytes(path, TableBytes(kOldRows));
     ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(SaveNewTable(path), "");
@@ -377,7 +371,7 @@ TEST_F(SaveSituations, ASaveByRootKeepsTheOwnerAndGroup) {
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_gid, kNobody);
     EXPECT_EQ(st.st_mode & 07777u, 0600u);
-    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows));
     // And the owner can read it again.
     HighScoreFile::Table table;
     EXPECT_EQ(RunUnprivileged([&] {
@@ -399,10 +393,10 @@ TEST_F(SaveSituations, AFullDiskStillTakesATableThatFitsInPlace) {
     if (std::string why = MountSmallFileSystem(small, 64 * 1024); !why.empty())
         GTEST_SKIP() << why << " (the fault-injected full disk above stands for it)";
     const std::string path = small + "/KELDOVAR.dat";
-    WriteBytes(path, Bytes(kOldRows));
+    WriteBytes(path, TableBytes(kOldRows));
     FillFileSystem(small, "filler");
     EXPECT_EQ(SaveNewTable(path), "");
-    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows));
     EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(small),
               (std::set<std::string>{"KELDOVAR.dat", "filler"}));
 
@@ -415,7 +409,7 @@ TEST_F(SaveSituations, AFullDiskStillTakesATableThatFitsInPlace) {
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
     }
-    EXPECT_EQ(ReadBytes(path), Bytes(kNewRows));
+    EXPECT_EQ(ReadBytes(path), TableBytes(kNewRows));
     EXPECT_EQ(TemporaryDirectoryTest::ListDirectory(small),
               (std::set<std::string>{"KELDOVAR.dat", "filler"}));
     ::umount2(small.c_str(), MNT_DETACH);
@@ -477,7 +471,7 @@ TEST_F(SaveSituations, LeftoversOfDeadSavesAreRemovedAndOnlyThose) {
         SCOPED_TRACE(via);
         for (const std::string& name : kept)
             if (name != "KELDOVAR.dat.13-cd.tmp") {
-                WriteBytes(PathOf(name), name == "KELDOVAR.dat" ? Bytes(kOldRows) : "x");
+                WriteBytes(PathOf(name), name == "KELDOVAR.dat" ? TableBytes(kOldRows) : "x");
             }
         std::filesystem::create_directory(PathOf("KELDOVAR.dat.13-cd.tmp"));
         for (const std::string& name : dead)

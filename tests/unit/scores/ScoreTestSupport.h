@@ -44,6 +44,13 @@ inline std::string AsString(const std::vector<BYTE>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The bytes a save of rows writes.
+inline std::string TableBytes(const TableRows& rows) {
+    HighScoreFile::Table table;
+    FillTable(table, rows);
+    return AsString(HighScoreFile::FormatTable(table));
+}
+
 inline bool SameTable(const HighScoreFile::Table& a, const HighScoreFile::Table& b) {
     for (int i = 0; i < 5; ++i)
         if (a[i].lScore != b[i].lScore || !(a[i].strName == b[i].strName))

@@ -20,12 +20,6 @@ using namespace std::string_literals;
 const TableRows kNewRows = {{91, 90, 80, 70, 60},
                             {"nine1", "ninety", "eighty", "seventy", "sixty"}};
 
-std::string Bytes(const TableRows& rows) {
-    HighScoreFile::Table table;
-    FillTable(table, rows);
-    return AsString(HighScoreFile::FormatTable(table));
-}
-
 class WebSave : public ScoreFileTest {};
 
 // By replacement and by each cause of the rewrite in place, the save ends with the new table
@@ -45,7 +39,7 @@ TEST_F(WebSave, EverySuccessfulSaveIsStoredWhicheverWayItWrote) {
     const std::string path = PathOf("KELDOVAR.dat");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(path, std::string(Bytes(kNewRows).size(), 'o') + "tail");
+        WriteBytes(path, std::string(TableBytes(kNewRows).size(), 'o') + "tail");
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         int stores = 0;
@@ -71,7 +65,7 @@ TEST_F(WebSave, EverySuccessfulSaveIsStoredWhicheverWayItWrote) {
         ASSERT_EQ(::stat(path.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << "not the path the case is about";
         EXPECT_GE(stores, 1);
-        EXPECT_EQ(stored, Bytes(kNewRows) + "tail");
+        EXPECT_EQ(stored, TableBytes(kNewRows) + "tail");
         EXPECT_EQ(storedNames, std::set<std::string>{"KELDOVAR.dat"});
     }
 }
@@ -80,7 +74,7 @@ TEST_F(WebSave, EverySuccessfulSaveIsStoredWhicheverWayItWrote) {
 // full disk, as the replacing save does.
 TEST_F(WebSave, AStoreThatFailsFailsTheSaveInPlace) {
     const std::string path = PathOf("KELDOVAR.dat");
-    WriteBytes(path, std::string(Bytes(kNewRows).size(), 'o'));
+    WriteBytes(path, std::string(TableBytes(kNewRows).size(), 'o'));
     WebFileSystem web(m_strDirectory, [](const char*) { return FileResult(FileError::DiskFull); });
     FaultInjectingFileSystem faults(web);
     faults.FailOperation(FileOperation::Rename, 1, PosixError(EIO));
