@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +21,31 @@ std::vector<Rgb> Picture(int width, int height) {
     return pixels;
 }
 
+// What libpng reads back from a file's bytes: its size and its samples in format, or why it
+// could not.
+struct ReadBack {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> samples;
+    std::string error; // empty when libpng read it all
+};
+
+ReadBack ReadWithLibpng(const std::vector<std::uint8_t>& bytes, png_uint_32 format) {
+    ReadBack back;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        back.error = image.message;
+        return back;
+    }
+    back.width = int(image.width);
+    back.height = int(image.height);
+    image.format = format;
+    back.samples.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, back.samples.data(), 0, nullptr))
+        back.error = image.message;
+    return back;
+}
+
 TEST(StoredPng, LibpngReadsEveryPixelBack) {
     struct Case {
         int width, height;
@@ -28,16 +54,11 @@ TEST(StoredPng, LibpngReadsEveryPixelBack) {
     for (Case c : {Case{1, 1}, Case{250, 40}, Case{1250, 333}}) {
         const std::vector<Rgb> pixels = Picture(c.width, c.height);
         const std::vector<std::uint8_t> bytes = EncodeStoredPng(c.width, c.height, pixels);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-            << c.width << "x" << c.height << ": " << image.message;
-        EXPECT_EQ(int(image.width), c.width);
-        EXPECT_EQ(int(image.height), c.height);
-        image.format = PNG_FORMAT_RGB;
-        std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-            << image.message;
+        const ReadBack back = ReadWithLibpng(bytes, PNG_FORMAT_RGB);
+        ASSERT_EQ(back.error, "") << c.width << "x" << c.height;
+        EXPECT_EQ(back.width, c.width);
+        EXPECT_EQ(back.height, c.height);
+        const std::vector<std::uint8_t>& rgb = back.samples;
         ASSERT_EQ(rgb.size(), pixels.size() * 3);
         for (std::size_t i = 0; i < pixels.size(); ++i)
             ASSERT_EQ((Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]}), pixels[i])
@@ -76,16 +97,11 @@ TEST(DeflatedPng, LibpngReadsEveryPixelAndItsAlphaBack) {
     for (Case c : {Case{1, 1}, Case{192, 192}, Case{400, 300}}) {
         const std::vector<std::uint32_t> argb = IconLikePicture(c.width, c.height);
         const std::vector<std::uint8_t> bytes = EncodeDeflatedPng(c.width, c.height, argb);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-            << c.width << "x" << c.height << ": " << image.message;
-        EXPECT_EQ(int(image.width), c.width);
-        EXPECT_EQ(int(image.height), c.height);
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-            << image.message;
+        const ReadBack back = ReadWithLibpng(bytes, PNG_FORMAT_RGBA);
+        ASSERT_EQ(back.error, "") << c.width << "x" << c.height;
+        EXPECT_EQ(back.width, c.width);
+        EXPECT_EQ(back.height, c.height);
+        const std::vector<std::uint8_t>& rgba = back.samples;
         ASSERT_EQ(rgba.size(), argb.size() * 4);
         for (std::size_t i = 0; i < argb.size(); ++i) {
             const std::uint32_t p = argb[i];
