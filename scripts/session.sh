@@ -6,6 +6,7 @@
 # and the measuring scripts:
 #
 #   source scripts/session.sh
+#   session_need NAME TOOL...      status 77 (ctest's "skipped") naming the first TOOL missing
 #   session_begin NAME [FOLDER]    the folder $work (a new temporary one, or FOLDER emptied and
 #                                  kept), the array pids of processes to end; cleaned up on exit
 #   session_xvfb [OPTIONS...]      a fresh Xvfb; exports DISPLAY and XDG_RUNTIME_DIR
@@ -23,6 +24,19 @@
 # functions check their own steps and return a status, and a script decides what fails.
 
 session_scripts=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+
+# session_need NAME TOOL...: says which TOOL is not installed and returns 77, the status ctest
+# counts as a skipped test; 0 when all are there.
+session_need() {
+    local name=$1 tool
+    shift
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$name: $tool is not installed; skipping"
+            return 77
+        fi
+    done
+}
 
 # session_begin NAME [FOLDER]: $work and $pids, and the exit trap that ends the session. Without
 # FOLDER the scratch folder goes at the end unless KEEP is set (then it is named).

@@ -43,6 +43,12 @@ bash -c 'source "$1/session.sh"; session_begin check "$2/out"; touch "$work/shot
 [ -f "$kept/out/shot.png" ] || fail "a named session folder was not kept"
 rm -rf "$kept"
 
+# session_need: 77 (skipped) and the missing tool's name, 0 when every tool is there.
+result=$(bash -c 'source "$1/session.sh"; session_need check bash no-such-tool-here; echo "status $?"
+    session_need check bash >/dev/null; echo "status $?"' _ "$scripts")
+[ "$result" = "$(printf 'check: no-such-tool-here is not installed; skipping\nstatus 77\nstatus 0')" ] ||
+    fail "session_need: '$result'"
+
 # A program that fails silently at its first start, as Wine can while its server is busy; then it
 # runs (and says so). Started through wine-run.sh with a stand-in for Wine, and through
 # session_launch; a program that fails loudly is not started again.

@@ -18,14 +18,8 @@ radozu=$(realpath "$1")
 make_sprites=$(realpath "$2")
 out=$3
 
-for tool in Xvfb xdotool xkbcomp import convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e: $tool is not installed; skipping"
-        exit 77
-    fi
-done
-
 source "$(dirname "$0")/../../scripts/session.sh"
+session_need e2e Xvfb xdotool xkbcomp import convert compare || exit 77
 session_begin e2e-desktop "$out" || exit 1
 out=$work
 

@@ -17,14 +17,8 @@ radozu=$(realpath "$1")
 sheet=$(realpath "$2")
 out=$3
 
-for tool in Xvfb xdotool import convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "dpi: $tool is not installed; skipping"
-        exit 77
-    fi
-done
-
 source "$here/../../scripts/session.sh"
+session_need dpi Xvfb xdotool import convert compare || exit 77
 session_begin dpi-windows "$out" || exit 1
 out=$work
 
@@ -73,14 +67,20 @@ check_panes() { # dpi
     echo "$1 DPI: pane 0 is ${edges[0]} of $width px"
 }
 
+# start_at DPI: radozu.exe in a play folder of its own for that DPI, to the end of its first
+# paint; the view's and the frame's rectangles in vx vy vw vh and fx fy fw fh.
+start_at() {
+    local run="$out/dpi$1"
+    mkdir -p "$run"
+    cp "$sheet" "$run/KELDOVAR.DIB"
+    session_launch "$run" "$RADOZU_WINE" "$radozu" || fail "radozu.exe did not start at $1 DPI"
+    wait_for first-paint 1 60
+    sleep 0.5
+    read -r _ vx vy vw vh fx fy fw fh <<<"$(last_details first-paint)"
+}
+
 # ---------------------------------------------------------------- 96 DPI
-run96="$out/dpi96"
-mkdir -p "$run96"
-cp "$sheet" "$run96/KELDOVAR.DIB"
-session_launch "$run96" "$RADOZU_WINE" "$radozu" || fail "radozu.exe did not start"
-wait_for first-paint 1 60
-sleep 0.5
-read -r _ vx vy vw vh fx fy fw fh <<<"$(last_details first-paint)"
+start_at 96
 echo "96 DPI: frame at $fx,$fy size ${fw}x$fh; view ${vw}x$vh"
 [ "$fx $fy $fw $fh" = "100 50 260 400" ] || fail "at 96 DPI the frame is at $fx,$fy size ${fw}x$fh"
 check_panes 96
@@ -111,13 +111,7 @@ radozu_wine_stop
     fail "LogPixels could not be set"
 radozu_wine_stop
 radozu_wine_warm
-run144="$out/dpi144"
-mkdir -p "$run144"
-cp "$sheet" "$run144/KELDOVAR.DIB"
-session_launch "$run144" "$RADOZU_WINE" "$radozu" || fail "radozu.exe did not start at 144 DPI"
-wait_for first-paint 1 60
-sleep 0.5
-read -r _ vx vy vw vh fx fy fw fh <<<"$(last_details first-paint)"
+start_at 144
 echo "144 DPI: frame at $fx,$fy size ${fw}x$fh; view at $vx,$vy size ${vw}x$vh"
 [ "$fx $fy $fw $fh" = "150 75 390 600" ] || fail "at 144 DPI the frame is at $fx,$fy size ${fw}x$fh"
 [ "$vw" -ge 350 ] && [ "$vh" -ge 450 ] || fail "the view is ${vw}x$vh, not grown with the frame"

@@ -27,14 +27,8 @@ sheet=$(realpath "$2")
 holder=$(realpath "$3")
 out=$4
 
-for tool in Xvfb xdotool import convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "e2e: $tool is not installed; skipping"
-        exit 77
-    fi
-done
-
 source "$here/../../scripts/session.sh"
+session_need e2e Xvfb xdotool import convert compare || exit 77
 session_begin e2e-windows "$out" || exit 1
 out=$work
 

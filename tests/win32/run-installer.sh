@@ -22,14 +22,8 @@ msi=$(realpath "$1")
 stage=$(realpath "$2")
 out=$3
 
-for tool in Xvfb xdotool import setpriv wixl; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "installer: $tool is not installed; skipping"
-        exit 77
-    fi
-done
-
 source "$here/../../scripts/session.sh"
+session_need installer Xvfb xdotool import setpriv wixl || exit 77
 session_begin installer-windows "$out" || exit 1
 out=$work
 
