@@ -15,12 +15,6 @@ bool IsAbsolute(const std::string& path) {
            (path.size() > 2 && path[1] == ':' && IsSeparator(path[2]));
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-    if (folder.empty() || IsSeparator(folder.back()))
-        return folder + name;
-    return folder + "/" + name;
-}
-
 FileKind GetKind(const std::string& path) {
     FileInfo info;
     if (GetFileSystem().GetPathInfo(path.c_str(), info))
@@ -66,6 +60,13 @@ FileResult CopyFile(const std::string& from, const std::string& to) {
 
 } // namespace
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || IsSeparator(folder.back()))
+        return folder + name;
+    return folder + "/" + name;
+}
+
+
 PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSystem& system) {
     PlayFolderChoice choice;
     std::string folder = request.dir;
@@ -75,9 +76,9 @@ PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSy
         if (!request.userFolder.empty()) {
             folder = request.userFolder;
         } else if (IsAbsolute(request.dataHome)) {
-            folder = Join(request.dataHome, "radozu");
+            folder = JoinPath(request.dataHome, "radozu");
         } else if (!request.home.empty()) {
-            folder = Join(request.home, ".local/share/radozu");
+            folder = JoinPath(request.home, ".local/share/radozu");
         } else {
             choice.error = "no folder to play in: KELDOVAR.DIB is not in the current directory, "
                            "and neither XDG_DATA_HOME nor HOME is set (use --dir DIR)";
@@ -97,7 +98,7 @@ PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSy
             "cannot make the folder " + folder + ": " + GetFileSystem().DescribeError(result);
         return choice;
     }
-    const std::string sheet = Join(folder, kSpriteSheetName);
+    const std::string sheet = JoinPath(folder, kSpriteSheetName);
     std::string copied;
     if (!IsFile(sheet)) {
         if (request.installedSheet.empty() || !IsFile(request.installedSheet)) {
@@ -129,5 +130,5 @@ PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSy
 }
 
 std::string GetInstalledSheetPath(const std::string& programFolder) {
-    return Join(Join(programFolder, "../share/games/radozu"), kSpriteSheetName);
+    return JoinPath(JoinPath(programFolder, "../share/games/radozu"), kSpriteSheetName);
 }

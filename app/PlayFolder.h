@@ -54,6 +54,9 @@ struct PlayFolderChoice {
 // The sheet's name in every play folder.
 inline constexpr const char* kSpriteSheetName = "KELDOVAR.DIB";
 
+// folder and name with one separator between them (none after an empty folder).
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 PlayFolderChoice ChoosePlayFolder(const PlayFolderRequest& request, PlayFolderSystem& system);
 
 // The installed sprite sheet for a program whose executable lies in programFolder:

@@ -60,14 +60,6 @@ void Compress(std::array<std::uint32_t, 8>& h, const unsigned char* block) {
     h[7] += k;
 }
 
-// ------------------------------------------------------------------------- files
-
-std::string Join(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 std::string RecordText(const std::string& digest) {
     return "sha256 " + digest + "\n";
 }
@@ -105,19 +97,19 @@ std::string Sha256Hex(std::string_view bytes) {
 FileResult RecordSheetCopy(const std::string& folder) {
     // The digest of the copy as it lies in the folder, which is what a later start compares.
     std::string sheet;
-    if (FileResult result = ReadWholeFile(Join(folder, kSpriteSheetName), sheet))
+    if (FileResult result = ReadWholeFile(JoinPath(folder, kSpriteSheetName), sheet))
         return result;
-    return ReplaceWholeFile(Join(folder, kSheetRecordName), RecordText(Sha256Hex(sheet)), 0644);
+    return ReplaceWholeFile(JoinPath(folder, kSheetRecordName), RecordText(Sha256Hex(sheet)), 0644);
 }
 
 std::string UpdateSheetCopy(const std::string& folder, const std::string& installed) {
-    const std::string sheetPath = Join(folder, kSpriteSheetName);
+    const std::string sheetPath = JoinPath(folder, kSpriteSheetName);
     std::string record;
     std::string sheet;
     std::string fresh;
     // Without a record, or without a sheet or an installed sheet that can be read, there is
     // nothing to prove and nothing is touched.
-    if (ReadWholeFile(Join(folder, kSheetRecordName), record) || ReadWholeFile(sheetPath, sheet) ||
+    if (ReadWholeFile(JoinPath(folder, kSheetRecordName), record) || ReadWholeFile(sheetPath, sheet) ||
         ReadWholeFile(installed, fresh))
         return std::string();
     const std::string digest = Sha256Hex(sheet);
